@@ -1,0 +1,7 @@
+#include "RunCalculator.h"
+#include "TolvaneDefinition.h"
+
+int main(int argc, char* argv[])
+{
+    return RunCalculator(argc, argv, TolvaneDefinition);
+}

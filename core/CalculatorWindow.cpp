@@ -1,0 +1,259 @@
+#include "CalculatorWindow.h"
+
+#include "CalculatorLook.h"
+#include "LabelButton.h"
+#include "Outline.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor Fixed(QRgb rgb)
+{
+    return QColor::fromRgb(rgb);
+}
+
+}  // namespace
+
+CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidget* parent)
+    : QWidget(parent), definition_(definition), tally_(definition, *this)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ToQString(definition.Title));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
+    setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(definition.ClientHeight));
+    setFont(CalculatorLook::DefaultFont());
+    CalculatorLook::SetColours(this, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
+                               Fixed(CalculatorLook::Foreground));
+    setAutoFillBackground(true);
+
+    // Nothing of the tally runs while building: no box changes state and the
+    // initial level selection is made before its handler is connected.
+    BuildDecoration();
+    BuildFlags();
+    BuildLevelOptions();
+    BuildLabelButtons();
+    BuildRules();
+    BuildOutput();
+    BuildFocusOrder();
+    ApplySystemColours();
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(1);
+    connect(timer_, &QTimer::timeout, this, [this] { tally_.RefreshOutput(); });
+    timer_->start();
+}
+
+void CalculatorWindow::BuildDecoration()
+{
+    if (definition_.Banner) {
+        banner_ = new QLabel(this);
+        banner_->setObjectName(QStringLiteral("Picture1"));
+        banner_->setGeometry(TwipsToPixels(definition_.Banner->Rect));
+        banner_->setPixmap(QPixmap(ToQString(definition_.Banner->Image)));
+        banner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        banner_->setScaledContents(false);
+        banner_->setAutoFillBackground(true);
+    }
+    const auto makeTextBox = [this](const TextBoxSpec& spec, const char* name, const QFont& font) {
+        auto* box = new QLineEdit(ToQString(spec.Text), this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(TwipsToPixels(spec.Rect));
+        box->setFont(font);
+        box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // Fixed captions: shown, never edited, and no stop for the Tab key.
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setFrame(false);
+        box->setCursorPosition(0);
+        return box;
+    };
+    if (definition_.Heading)
+        heading_ = makeTextBox(*definition_.Heading, "Text3", CalculatorLook::HeadingFont());
+    if (definition_.Instruction)
+        instruction_ = makeTextBox(*definition_.Instruction, "Text2", CalculatorLook::InstructionFont());
+}
+
+void CalculatorWindow::BuildFlags()
+{
+    boxes_.reserve(definition_.Flags.size());
+    for (const FlagSpec& flag : definition_.Flags) {
+        auto* box = new QCheckBox(ToQString(flag.Caption), this);
+        box->setObjectName(ToQString(flag.ControlName));
+        box->setGeometry(TwipsToPixels(flag.Rect()));
+        CalculatorLook::SetColours(box, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
+                                   Fixed(CalculatorLook::Foreground));
+        // toggled fires once per real change, from a click, a key or
+        // setChecked, and never for a set to the same state.
+        connect(box, &QCheckBox::toggled, this, [this, &flag](bool ticked) {
+            tally_.ApplyFlagChange(flag, ticked ? FlagState::Ticked : FlagState::Unticked);
+        });
+        boxes_.push_back(box);
+    }
+}
+
+void CalculatorWindow::BuildLevelOptions()
+{
+    if (definition_.LevelOptions.empty())
+        return;
+    levelGroup_ = new QButtonGroup(this);
+    levelGroup_->setExclusive(true);
+    options_.reserve(definition_.LevelOptions.size());
+    for (const LevelOption& option : definition_.LevelOptions) {
+        auto* button = new QRadioButton(ToQString(option.Caption), this);
+        button->setObjectName(ToQString(option.ControlName));
+        button->setGeometry(TwipsToPixels(option.Rect()));
+        CalculatorLook::SetColours(button, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
+                                   Fixed(CalculatorLook::Foreground));
+        levelGroup_->addButton(button);
+        button->setChecked(option.InitiallySelected);
+        options_.push_back(button);
+    }
+    // Connected only now, so the initial selection leaves the prefix alone.
+    // toggled, not clicked: re-choosing the selected level writes nothing, so
+    // the line keeps its single blank until another level is chosen.
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        const LevelOption& option = definition_.LevelOptions[i];
+        connect(options_[i], &QRadioButton::toggled, this, [this, &option](bool selected) {
+            if (selected)
+                tally_.ApplyLevelChoice(option);
+        });
+    }
+}
+
+void CalculatorWindow::BuildLabelButtons()
+{
+    const auto makeButton = [this](const TwipRect& rect, const QString& caption, const char* labelName,
+                                   const char* frameName) {
+        auto* label = new LabelButton(caption, this);
+        label->setObjectName(QString::fromLatin1(labelName));
+        label->setGeometry(TwipsToPixels(rect));
+        label->setFont(CalculatorLook::LabelButtonFont());
+        CalculatorLook::SetColours(label, QPalette::Window, Fixed(CalculatorLook::ButtonFace), QPalette::WindowText,
+                                   Fixed(CalculatorLook::Foreground));
+        // The frame straddles the label's edge: one pixel outside, two inside,
+        // so it shows on all four sides and the caption keeps its room.
+        auto* frame = new Outline(Outline::Shape::Frame, this);
+        frame->setObjectName(QString::fromLatin1(frameName));
+        frame->setGeometry(label->geometry().adjusted(-1, -1, 1, 1));
+        frame->raise();
+        return label;
+    };
+    auto* reset = makeButton(definition_.ResetRect, QStringLiteral("Reset"), "Label1", "Shape1");
+    auto* all = makeButton(definition_.AllRect, QStringLiteral("ALL"), "Label6", "Shape2");
+    connect(reset, &LabelButton::clicked, this, [this] { tally_.ResetTally(); });
+    connect(all, &LabelButton::clicked, this, [this] { tally_.TickAllFlags(); });
+}
+
+void CalculatorWindow::BuildRules()
+{
+    int index = 1;
+    for (int top : definition_.RuleTops) {
+        auto* rule = new Outline(Outline::Shape::Rule, this);
+        rule->setObjectName(QStringLiteral("Line%1").arg(index++));
+        const int thickness = CalculatorLook::LineThickness;
+        rule->setGeometry(0, TwipsToPixels(top) - thickness / 2, TwipsToPixels(RuleEndTwips), thickness);
+    }
+}
+
+void CalculatorWindow::BuildOutput()
+{
+    output_ = new QLineEdit(this);
+    output_->setObjectName(QStringLiteral("Text1"));
+    output_->setGeometry(TwipsToPixels(definition_.OutputRect));
+    output_->setAlignment(Qt::AlignCenter);
+    CalculatorLook::SetColours(output_, QPalette::Base, Fixed(CalculatorLook::ButtonFace), QPalette::Text,
+                               Fixed(CalculatorLook::Foreground));
+}
+
+void CalculatorWindow::BuildFocusOrder()
+{
+    std::map<int, QWidget*> byPosition;
+    for (const TabPosition& tab : definition_.TabPositions) {
+        auto* widget = findChild<QWidget*>(ToQString(tab.ControlName), Qt::FindDirectChildrenOnly);
+        if (widget && widget->focusPolicy() & Qt::TabFocus)
+            byPosition.emplace(tab.Position, widget);
+    }
+    for (const auto& [position, widget] : byPosition)
+        focusOrder_.push_back(widget);
+    if (!focusOrder_.empty())
+        focusOrder_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool CalculatorWindow::focusNextPrevChild(bool next)
+{
+    // Every level option is a Tab stop of its own, in tab-position order;
+    // Qt's default would visit only the selected one of the group.
+    if (focusOrder_.empty())
+        return false;
+    const auto count = focusOrder_.size();
+    const auto current = std::find(focusOrder_.begin(), focusOrder_.end(), focusWidget());
+    std::size_t index = current == focusOrder_.end() ? (next ? count - 1 : 0)
+                                                     : static_cast<std::size_t>(current - focusOrder_.begin());
+    index = next ? (index + 1) % count : (index + count - 1) % count;
+    focusOrder_[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void CalculatorWindow::ApplySystemColours()
+{
+    const QPalette system = QApplication::palette();
+    const QColor menuText = CalculatorLook::Resolve(RoleColour(SystemColour::MenuText), system);
+    if (banner_)
+        CalculatorLook::SetColours(banner_, QPalette::Window, menuText, QPalette::WindowText, menuText);
+    if (heading_)
+        CalculatorLook::SetColours(heading_, QPalette::Base, menuText, QPalette::Text,
+                                   CalculatorLook::Resolve(definition_.Heading->TextColour, system));
+    if (instruction_)
+        CalculatorLook::SetColours(instruction_, QPalette::Base, menuText, QPalette::Text,
+                                   CalculatorLook::Resolve(definition_.Instruction->TextColour, system));
+}
+
+void CalculatorWindow::changeEvent(QEvent* event)
+{
+    // System colours follow the desktop's scheme when it changes.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        ApplySystemColours();
+    QWidget::changeEvent(event);
+}
+
+void CalculatorWindow::SetFlagState(const FlagSpec& flag, FlagState state)
+{
+    const auto index = static_cast<std::size_t>(&flag - definition_.Flags.data());
+    boxes_.at(index)->setChecked(state == FlagState::Ticked);
+}
+
+void CalculatorWindow::SelectLevelOption(const LevelOption& option)
+{
+    const auto index = static_cast<std::size_t>(&option - definition_.LevelOptions.data());
+    options_.at(index)->setChecked(true);
+}
+
+void CalculatorWindow::SetOutputText(std::string_view text)
+{
+    // Writing the same text would drop the user's selection every
+    // millisecond and make the line impossible to copy.
+    const QLatin1String line(text.data(), static_cast<qsizetype>(text.size()));
+    if (output_->text() == line)
+        return;
+    output_->setText(line);
+}

@@ -1,0 +1,73 @@
+#include "FlagTally.h"
+
+#include <charconv>
+#include <system_error>
+
+std::string FormatTotal(double total)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, total, std::chars_format::fixed, 0);
+    return std::string(buffer, result.ptr);
+}
+
+double ParseTotal(std::string_view text)
+{
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return value;
+}
+
+FlagTally::FlagTally(const CalculatorDefinition& definition, TallyView& view)
+    : definition_(definition), view_(view)
+{
+    state_.Prefix = definition.InitialPrefix;
+}
+
+void FlagTally::ApplyFlagChange(const FlagSpec& flag, FlagState newState)
+{
+    const double total = ParseTotal(state_.Total);
+    state_.Total = FormatTotal(newState == FlagState::Unticked ? total - flag.Value : total + flag.Value);
+}
+
+void FlagTally::ResetTally()
+{
+    if (!definition_.LevelOptions.empty())
+        view_.SelectLevelOption(definition_.LevelOptions.front());
+    for (const FlagSpec& flag : definition_.Flags)
+        view_.SetFlagState(flag, FlagState::Unticked);
+    // After the subtractions, never before: written first, they would take the total below zero.
+    state_.Total = "0";
+}
+
+void FlagTally::TickAllFlags()
+{
+    for (const FlagSpec& flag : definition_.Flags)
+        view_.SetFlagState(flag, FlagState::Ticked);
+}
+
+void FlagTally::SetPrefix(std::string_view prefix)
+{
+    state_.Prefix = prefix;
+}
+
+void FlagTally::ApplyLevelChoice(const LevelOption& option)
+{
+    SetPrefix(option.Prefix);
+}
+
+std::string FlagTally::ComposeCommandLine() const
+{
+    std::string line;
+    line.reserve(state_.Prefix.size() + state_.Total.size() + 3);
+    line += state_.Prefix;
+    line += state_.Separator;
+    line += state_.Quote;
+    line += state_.Total;
+    line += state_.Quote;
+    return line;
+}
+
+void FlagTally::RefreshOutput()
+{
+    view_.SetOutputText(ComposeCommandLine());
+}

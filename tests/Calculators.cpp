@@ -1,0 +1,26 @@
+#include "Calculators.h"
+
+#include "TolvaneDefinition.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+const CalculatorDefinition& DefinitionNamed(const QString& program)
+{
+    if (program == QLatin1String("tolvane"))
+        return TolvaneDefinition;
+    throw std::invalid_argument("unknown calculator");
+}
+
+QStringList CalculatorNames()
+{
+    return {QStringLiteral("tolvane")};
+}
+
+QString ExpectedTotal(const QStringList& tickedNames)
+{
+    std::uint64_t sum = 0;
+    for (const QString& name : tickedNames)
+        sum += std::uint64_t{1} << (name.mid(5).toInt() - 1);
+    return QString::number(sum);
+}

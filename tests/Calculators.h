@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CalculatorDefinition.h"
+
+#include <QString>
+#include <QStringList>
+
+// The real definitions, by program name, so one table of cases can cover
+// every calculator.
+const CalculatorDefinition& DefinitionNamed(const QString& program);
+QStringList CalculatorNames();
+
+// The exact sum of the ticked boxes' values, worked out from the control
+// numbers and not through the tally's own arithmetic.
+QString ExpectedTotal(const QStringList& tickedNames);

@@ -1,0 +1,56 @@
+#include "WindowDriver.h"
+
+#include "Scenario.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace WindowDriver {
+
+QCheckBox* BoxCaptioned(CalculatorWindow& window, const QString& caption)
+{
+    const FlagSpec& flag = FlagCaptioned(window.Definition(), caption);
+    return window.findChild<QCheckBox*>(QString::fromLatin1(flag.ControlName.data(), flag.ControlName.size()));
+}
+
+QRadioButton* OptionCaptioned(CalculatorWindow& window, const QString& caption)
+{
+    const LevelOption& option = LevelCaptioned(window.Definition(), caption);
+    return window.findChild<QRadioButton*>(QString::fromLatin1(option.ControlName.data(), option.ControlName.size()));
+}
+
+QLineEdit* Output(CalculatorWindow& window)
+{
+    return window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+}
+
+void ClickBox(QCheckBox* box)
+{
+    // On the indicator, where every user's click lands whatever the caption.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+void ClickLabel(CalculatorWindow& window, const char* name, QPoint at)
+{
+    auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    QTest::mouseClick(label, Qt::LeftButton, {}, at == QPoint(-1, -1) ? label->rect().center() : at);
+}
+
+void RunStep(CalculatorWindow& window, const QString& text)
+{
+    const Step step = ParseStep(text);
+    switch (step.kind) {
+    case Step::Kind::Reset:
+        return ClickLabel(window, "Label1");
+    case Step::Kind::All:
+        return ClickLabel(window, "Label6");
+    case Step::Kind::Level: {
+        QRadioButton* option = OptionCaptioned(window, step.caption);
+        return QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+    }
+    case Step::Kind::Box:
+        return ClickBox(BoxCaptioned(window, step.caption));
+    }
+}
+
+}  // namespace WindowDriver

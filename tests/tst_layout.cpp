@@ -1,0 +1,132 @@
+#include "Calculators.h"
+#include "CalculatorWindow.h"
+#include "Twips.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+QString Name(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRgb PixelAt(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+void AddProgramRows()
+{
+    QTest::addColumn<QString>("program");
+    for (const QString& name : CalculatorNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+}  // namespace
+
+// Where everything sits and what colour it shows, against each definition.
+class LayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void elementsSitOnTheirRectangles_data() { AddProgramRows(); }
+    void elementsSitOnTheirRectangles()
+    {
+        QFETCH(QString, program);
+        const CalculatorDefinition& definition = DefinitionNamed(program);
+        CalculatorWindow window(definition);
+        QCOMPARE(window.windowTitle(), Name(definition.Title));
+        QCOMPARE(window.size(), QSize(470, definition.ClientHeight / 15));
+        QVERIFY(!window.windowIcon().isNull());
+        for (const FlagSpec& flag : definition.Flags) {
+            auto* box = window.findChild<QAbstractButton*>(Name(flag.ControlName));
+            QVERIFY(box);
+            QCOMPARE(box->text(), Name(flag.Caption));
+            QCOMPARE(box->geometry(), TwipsToPixels(flag.Rect()));
+        }
+        for (const LevelOption& option : definition.LevelOptions) {
+            auto* button = window.findChild<QAbstractButton*>(Name(option.ControlName));
+            QCOMPARE(button->text(), Name(option.Caption));
+            QCOMPARE(button->geometry(), TwipsToPixels(option.Rect()));
+        }
+        QCOMPARE(window.findChild<QLabel*>("Label1")->geometry(), TwipsToPixels(definition.ResetRect));
+        QCOMPARE(window.findChild<QLabel*>("Label6")->geometry(), TwipsToPixels(definition.AllRect));
+        QCOMPARE(window.findChild<QLineEdit*>("Text1")->geometry(), TwipsToPixels(definition.OutputRect));
+        if (definition.Banner)
+            QCOMPARE(window.findChild<QLabel*>("Picture1")->geometry(), TwipsToPixels(definition.Banner->Rect));
+    }
+
+    void captionsFitTheirBoxes_data() { AddProgramRows(); }
+    void captionsFitTheirBoxes()
+    {
+        QFETCH(QString, program);
+        CalculatorWindow window(DefinitionNamed(program));
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            if (button->sizeHint().width() > button->width())
+                QFAIL(qPrintable(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                     .arg(button->objectName(), button->text())
+                                     .arg(button->sizeHint().width())
+                                     .arg(button->width())));
+        }
+    }
+
+    void windowShowsTheCommonLook_data() { AddProgramRows(); }
+    void windowShowsTheCommonLook()
+    {
+        QFETCH(QString, program);
+        const CalculatorDefinition& definition = DefinitionNamed(program);
+        CalculatorWindow window(definition);
+        window.show();
+        QTRY_VERIFY(!window.findChild<QLineEdit*>("Text1")->text().isEmpty());
+        const QImage shot = window.grab().toImage();
+        const QRect reset = TwipsToPixels(definition.ResetRect);
+        const QRect output = TwipsToPixels(definition.OutputRect);
+        QCOMPARE(PixelAt(shot, 2, output.top() - 4), 0x000000u);  // background, above the output box
+        QCOMPARE(PixelAt(shot, reset.left(), reset.center().y()), 0xFFFFFFu);  // frame, left edge
+        QCOMPARE(PixelAt(shot, reset.right(), reset.top() + 1), 0xFFFFFFu);  // frame, top right
+        QCOMPARE(PixelAt(shot, reset.left() + 4, reset.top() + 4), 0x404040u);  // label face
+        QCOMPARE(PixelAt(shot, output.left() + 4, output.center().y()), 0x404040u);
+        for (int top : definition.RuleTops) {
+            const int y = TwipsToPixels(top);
+            for (int x : {0, 235, 469})
+                QCOMPARE(PixelAt(shot, x, y), 0xFFFFFFu);
+            QCOMPARE(PixelAt(shot, 469, y - 1), 0xFFFFFFu);
+            QCOMPARE(PixelAt(shot, 469, y + 1), 0xFFFFFFu);
+        }
+    }
+
+    void tabVisitsTheDefinitionOrder_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("order");
+        QStringList tolvane;
+        for (int n = 1; n <= 16; ++n)
+            tolvane << QStringLiteral("Check%1").arg(n);
+        tolvane << "Option1" << "Option2" << "Option3" << "Option4" << "Option5" << "Text1";
+        for (int n : {17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 22})
+            tolvane << QStringLiteral("Check%1").arg(n);
+        QTest::newRow("tolvane") << "tolvane" << tolvane;
+    }
+    void tabVisitsTheDefinitionOrder()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, order);
+        CalculatorWindow window(DefinitionNamed(program));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList visited;
+        for (int i = 0; i <= order.size(); ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, order + QStringList{order.first()});
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"
