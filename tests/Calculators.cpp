@@ -1,5 +1,8 @@
 #include "Calculators.h"
 
+#include "DunmerleDefinition.h"
+#include "PallowenDefinition.h"
+#include "SkerrinDefinition.h"
 #include "TolvaneDefinition.h"
 
 #include <cstdint>
@@ -9,12 +12,18 @@ const CalculatorDefinition& DefinitionNamed(const QString& program)
 {
     if (program == QLatin1String("tolvane"))
         return TolvaneDefinition;
+    if (program == QLatin1String("skerrin"))
+        return SkerrinDefinition;
+    if (program == QLatin1String("pallowen"))
+        return PallowenDefinition;
+    if (program == QLatin1String("dunmerle"))
+        return DunmerleDefinition;
     throw std::invalid_argument("unknown calculator");
 }
 
 QStringList CalculatorNames()
 {
-    return {QStringLiteral("tolvane")};
+    return {QStringLiteral("tolvane"), QStringLiteral("skerrin"), QStringLiteral("pallowen"), QStringLiteral("dunmerle")};
 }
 
 QString ExpectedTotal(const QStringList& tickedNames)

@@ -25,14 +25,21 @@ private slots:
     void randomClicksKeepTheTotalExact_data()
     {
         QTest::addColumn<QString>("program");
-        for (const QString& name : CalculatorNames())
-            QTest::newRow(qPrintable(name)) << name;
+        QTest::addColumn<qulonglong>("step");  // every total is a multiple of it
+        QTest::addColumn<qulonglong>("maximum");
+        QTest::newRow("tolvane") << "tolvane" << 1ull << 2147483647ull;
+        QTest::newRow("skerrin") << "skerrin" << 2ull << 524286ull;
+        QTest::newRow("pallowen") << "pallowen" << 1ull << 262143ull;
+        QTest::newRow("dunmerle") << "dunmerle" << 8ull << 8056ull;
     }
     void randomClicksKeepTheTotalExact()
     {
         QFETCH(QString, program);
+        QFETCH(qulonglong, step);
+        QFETCH(qulonglong, maximum);
         const CalculatorDefinition& definition = DefinitionNamed(program);
         HeadlessCalculator calc(definition);
+        const std::string prefix = calc.Tally().State().Prefix;
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
         const auto flagCount = static_cast<int>(definition.Flags.size());
@@ -52,8 +59,11 @@ private slots:
                 if (calc.StateOf(flag.ControlName) == FlagState::Ticked)
                     ticked << QString::fromLatin1(flag.ControlName.data(), flag.ControlName.size());
             const QString total = QString::fromStdString(calc.Tally().State().Total);
-            if (total != ExpectedTotal(ticked))
+            const qulonglong value = total.toULongLong();
+            if (total != ExpectedTotal(ticked) || value % step != 0 || value > maximum)
                 QFAIL(qPrintable(QStringLiteral("seed %1, event %2: total %3").arg(seed).arg(event).arg(total)));
+            if (levelCount == 0 && calc.Tally().State().Prefix != prefix)
+                QFAIL(qPrintable(QStringLiteral("seed %1, event %2: prefix changed").arg(seed).arg(event)));
         }
     }
 };

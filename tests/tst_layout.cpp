@@ -1,4 +1,5 @@
 #include "Calculators.h"
+#include "CalculatorLook.h"
 #include "CalculatorWindow.h"
 #include "Twips.h"
 
@@ -59,6 +60,17 @@ private slots:
         QCOMPARE(window.findChild<QLineEdit*>("Text1")->geometry(), TwipsToPixels(definition.OutputRect));
         if (definition.Banner)
             QCOMPARE(window.findChild<QLabel*>("Picture1")->geometry(), TwipsToPixels(definition.Banner->Rect));
+        const QPalette system = QApplication::palette();
+        for (const auto& [spec, name] : {std::pair{definition.Heading, "Text3"}, std::pair{definition.Instruction, "Text2"}}) {
+            auto* box = window.findChild<QLineEdit*>(name);
+            QCOMPARE(box != nullptr, spec.has_value());
+            if (!box)
+                continue;
+            QCOMPARE(box->text(), Name(spec->Text));
+            QCOMPARE(box->geometry(), TwipsToPixels(spec->Rect));
+            QCOMPARE(box->palette().color(QPalette::Text), CalculatorLook::Resolve(spec->TextColour, system));
+            QCOMPARE(box->palette().color(QPalette::Base), system.color(QPalette::WindowText));
+        }
     }
 
     void captionsFitTheirBoxes_data() { AddProgramRows(); }
@@ -91,6 +103,23 @@ private slots:
         QCOMPARE(PixelAt(shot, reset.right(), reset.top() + 1), 0xFFFFFFu);  // frame, top right
         QCOMPARE(PixelAt(shot, reset.left() + 4, reset.top() + 4), 0x404040u);  // label face
         QCOMPARE(PixelAt(shot, output.left() + 4, output.center().y()), 0x404040u);
+        if (definition.Heading) {
+            const QRect heading = TwipsToPixels(definition.Heading->Rect);
+            const QRgb colour = definition.Heading->TextColour.Rgb;
+            bool shown = false;
+            for (int y = heading.top(); y <= heading.bottom() && !shown; ++y)
+                for (int x = heading.left(); x <= heading.right() && !shown; ++x)
+                    shown = PixelAt(shot, x, y) == colour;
+            QVERIFY2(shown, "the heading's colour shows nowhere in its box");
+        }
+        if (definition.Banner) {
+            const QRect banner = TwipsToPixels(definition.Banner->Rect);
+            int red = 0;
+            for (int y = banner.top(); y <= banner.bottom(); ++y)
+                for (int x = banner.left(); x <= banner.right(); ++x)
+                    red += PixelAt(shot, x, y) == 0xFF0000u;
+            QVERIFY2(red > 500, "the banner's red letters do not show");
+        }
         for (int top : definition.RuleTops) {
             const int y = TwipsToPixels(top);
             for (int x : {0, 235, 469})
@@ -111,6 +140,20 @@ private slots:
         for (int n : {17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28, 29, 30, 31, 22})
             tolvane << QStringLiteral("Check%1").arg(n);
         QTest::newRow("tolvane") << "tolvane" << tolvane;
+        const auto checks = [](std::initializer_list<int> numbers) {
+            QStringList names;
+            for (int n : numbers)
+                names << QStringLiteral("Check%1").arg(n);
+            return names;
+        };
+        QTest::newRow("skerrin") << "skerrin"
+                                 << checks({2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}) + QStringList{"Text1"} +
+                                        checks({18, 19, 6});
+        QTest::newRow("pallowen") << "pallowen"
+                                  << checks({1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) + QStringList{"Text1"} +
+                                         checks({17, 18, 5});
+        QTest::newRow("dunmerle") << "dunmerle"
+                                  << checks({6, 7}) + QStringList{"Text1"} + checks({5, 10, 9, 4, 12, 11, 13});
     }
     void tabVisitsTheDefinitionOrder()
     {
@@ -125,6 +168,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(visited, order + QStringList{order.first()});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
     }
 };
 

@@ -97,6 +97,34 @@ private slots:
         QCOMPARE(window_->Tally().State().Total, "0");
     }
 
+    void typingIntoHeadingOrInstructionChangesNothing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("box");
+        for (const char* program : {"skerrin", "pallowen", "dunmerle"})
+            for (const char* box : {"Text2", "Text3"})
+                QTest::addRow("%s %s", program, box) << QString::fromLatin1(program) << QString::fromLatin1(box);
+    }
+    void typingIntoHeadingOrInstructionChangesNothing()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, box);
+        CalculatorWindow window(DefinitionNamed(program));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* text = window.findChild<QLineEdit*>(box);
+        const QString caption = text->text();
+        QTRY_VERIFY(!Output(window)->text().isEmpty());
+        const QString line = Output(window)->text();
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTest::keyClicks(text, QStringLiteral("123"));
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QTest::qWait(20);
+        QCOMPARE(text->text(), caption);
+        QCOMPARE(Output(window)->text(), line);
+        QCOMPARE(window.Tally().State().Total, "0");
+    }
+
 private:
     std::unique_ptr<CalculatorWindow> window_;
 };

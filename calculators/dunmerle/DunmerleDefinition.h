@@ -1,0 +1,5 @@
+#pragma once
+
+#include "CalculatorDefinition.h"
+
+extern const CalculatorDefinition DunmerleDefinition;

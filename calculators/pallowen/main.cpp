@@ -1,0 +1,7 @@
+#include "PallowenDefinition.h"
+#include "RunCalculator.h"
+
+int main(int argc, char* argv[])
+{
+    return RunCalculator(argc, argv, PallowenDefinition);
+}

@@ -1,0 +1,7 @@
+#include "SkerrinDefinition.h"
+#include "RunCalculator.h"
+
+int main(int argc, char* argv[])
+{
+    return RunCalculator(argc, argv, SkerrinDefinition);
+}
