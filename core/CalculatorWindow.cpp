@@ -73,6 +73,7 @@ void CalculatorWindow::BuildDecoration()
         banner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         banner_->setScaledContents(false);
         banner_->setAutoFillBackground(true);
+        banner_->setAccessibleName(QStringLiteral("Vornak"));
     }
     const auto makeTextBox = [this](const TextBoxSpec& spec, const char* name, const QFont& font) {
         auto* box = new QLineEdit(ToQString(spec.Text), this);
@@ -85,6 +86,7 @@ void CalculatorWindow::BuildDecoration()
         box->setFocusPolicy(Qt::NoFocus);
         box->setFrame(false);
         box->setCursorPosition(0);
+        box->setAccessibleName(box->text());
         return box;
     };
     if (definition_.Heading)
@@ -181,6 +183,7 @@ void CalculatorWindow::BuildOutput()
     output_->setObjectName(QStringLiteral("Text1"));
     output_->setGeometry(TwipsToPixels(definition_.OutputRect));
     output_->setAlignment(Qt::AlignCenter);
+    output_->setAccessibleName(QStringLiteral("Command line"));
     CalculatorLook::SetColours(output_, QPalette::Base, Fixed(CalculatorLook::ButtonFace), QPalette::Text,
                                Fixed(CalculatorLook::Foreground));
 }

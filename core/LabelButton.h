@@ -9,6 +9,9 @@ class LabelButton final : public QLabel {
 public:
     explicit LabelButton(const QString& caption, QWidget* parent = nullptr);
 
+    // What a click does; also the button's accessible press action.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 

@@ -1,3 +1,3 @@
 # Debian packages the project needs, by purpose. Sourced by the scripts.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
-TEST_PACKAGES=(xvfb xauth xdotool xclip imagemagick)
+TEST_PACKAGES=(xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev binutils-mingw-w64-x86-64)

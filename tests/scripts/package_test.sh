@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its contents and metadata, validates its
+# desktop entries and AppStream files, and starts each program from the
+# unpacked package.
+set -uo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null || { echo "FAIL: cpack"; exit 1; }
+deb=$(ls "$work"/*.deb)
+echo "package: $(basename "$deb")"
+
+info=$(dpkg-deb -f "$deb" Package Version Depends)
+grep -q "^Version: 1.0.0$" <<<"$info" || fail "version: $info"
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+    grep -q "Depends:.*$library" <<<"$info" || fail "no dependency on $library"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+programs=(tolvane skerrin pallowen dunmerle)
+ids=(Tolvane Skerrin Pallowen Dunmerle)
+[ -f "$work/root/usr/share/icons/hicolor/32x32/apps/bitmask-calculators.png" ] || fail "no icon"
+for i in "${!programs[@]}"; do
+    program=${programs[$i]}
+    desktop="$work/root/usr/share/applications/net.bitmaskcalc.${ids[$i]}.desktop"
+    metainfo="$work/root/usr/share/metainfo/net.bitmaskcalc.${ids[$i]}.metainfo.xml"
+    [ -x "$work/root/usr/bin/$program" ] || fail "no program $program"
+    desktop-file-validate "$desktop" || fail "$desktop"
+    grep -q "^Exec=$program$" "$desktop" || fail "$desktop does not start $program"
+    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$metainfo"
+    # A program that is still running after a few seconds has started and opened its window.
+    QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/$program" >/dev/null 2>&1
+    [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
+done
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts each built calculator in a real X server (Xvfb, no window manager),
+# checks what a user sees in a screenshot, clicks with xdotool and reads the
+# copied line from the real clipboard.
+set -uo pipefail
+programs_dir=$1
+work=$(mktemp -d)
+failures=0
+pid=""
+
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { [ "$2" == "$3" ] && echo "ok: $1" || fail "$1: got '$2', expected '$3'"; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+
+pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
+count_colour() { convert "$work/shot.png" -crop "$1" +repage txt:- | grep -c "$2"; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; sleep 0.2; }
+copied_line() {
+    click "$output_x" "$output_y"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# name | title | client height | rule ys | Reset left,top | ALL left,top | output left,top |
+# heading colour and box (or banner box) | a box's point | its line | ALL's line | Reset's line
+while IFS='|' read -r name title height rules reset all output decoration box box_line all_line reset_line; do
+    echo "== $name"
+    "$programs_dir/$name" >/dev/null 2>&1 &
+    pid=$!
+    wid=$(timeout 10 xdotool search --sync --limit 1 --name "^${title}\$")
+    [ -z "$wid" ] && { fail "$name: no window"; continue; }
+    sleep 0.5
+    check "$name title" "$(xdotool getwindowname "$wid")" "$title"
+    check "$name client size" "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" "470x$height"
+
+    import -window "$wid" "$work/shot.png"
+    IFS=, read -r reset_x reset_y <<<"$reset"
+    IFS=, read -r all_x all_y <<<"$all"
+    IFS=, read -r output_x output_y <<<"$output"
+    check "$name background" "$(pixel 2 $((output_y - 3)))" "#000000"
+    for y in $rules; do
+        for x in 0 235 469; do check "$name rule at $x,$y" "$(pixel "$x" "$y")" "#FFFFFF"; done
+    done
+    for corner in "$reset_x,$((reset_y + 8))" "$((reset_x + 56)),$((reset_y + 8))" "$all_x,$all_y"; do
+        check "$name frame at $corner" "$(pixel "${corner%,*}" "${corner#*,}")" "#FFFFFF"
+    done
+    check "$name Reset face" "$(pixel $((reset_x + 4)) $((reset_y + 4)))" "#404040"
+    check "$name ALL face" "$(pixel $((all_x + 4)) $((all_y + 12)))" "#404040"
+    check "$name output face" "$(pixel $((output_x + 4)) $((output_y + 9)))" "#404040"
+    colour=${decoration%% *}
+    shown=$(count_colour "${decoration#* }" "$colour")
+    [ "$shown" -gt 20 ] && echo "ok: $name $colour shows" || fail "$name: $colour shows in $shown pixels"
+
+    output_x=$((output_x + 200)) output_y=$((output_y + 9))
+    check "$name first line" "$(copied_line)" "${box_line%%=*}"
+    click ${box/,/ }
+    check "$name after a box" "$(copied_line)" "${box_line#*=}"
+    click "$all_x" "$((all_y + 8))"
+    check "$name after ALL" "$(copied_line)" "$all_line"
+    click "$reset_x" "$reset_y"
+    check "$name after Reset on its frame edge" "$(copied_line)" "$reset_line"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+done <<'TABLE'
+tolvane|Vornak - Tolvane|288|224 256|328,200|392,200|8,264|#FF0000 233x49+96+8|230,136|set vk_adminControl1 "0"=set vk_adminControl1 "8192"|set vk_adminControl1 "2147483647"|set vk_adminControl1 "0"
+skerrin|Skerrin|216|184|328,160|392,160|8,192|#FF0000 337x37+72+0|14,120|set g_weaponDisable "0"=set g_weaponDisable "8"|set g_weaponDisable "524286"|set g_weaponDisable "0"
+pallowen|Pallowen|201|168|328,144|392,144|8,176|#00C0C0 369x37+56+0|14,88|set g_forcePowerDisable "0"=set g_forcePowerDisable "1"|set g_forcePowerDisable "262143"|set g_forcePowerDisable "0"
+dunmerle|Dunmerle|192|160|328,136|392,136|8,168|#00FF00 369x37+88+0|14,88|set dmflags "0"=set dmflags "8"|set dmflags "8056"|set dmflags "0"
+TABLE
+
+echo "$failures failures"
+[ "$failures" -eq 0 ]
