@@ -2,8 +2,11 @@
 
 #include "Scenario.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 namespace WindowDriver {
 
@@ -51,6 +54,30 @@ void RunStep(CalculatorWindow& window, const QString& text)
     case Step::Kind::Box:
         return ClickBox(BoxCaptioned(window, step.caption));
     }
+}
+
+void Tick(CalculatorWindow& window)
+{
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+void ClickAt(CalculatorWindow& window, QPoint at)
+{
+    QWidget* target = window.childAt(at);
+    if (!target)
+        target = &window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
+}
+
+QString TickedSum(CalculatorWindow& window)
+{
+    quint64 sum = 0;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>())
+        if (box->isChecked())
+            sum += quint64{1} << (box->objectName().mid(5).toInt() - 1);
+    return QString::number(sum);
 }
 
 }  // namespace WindowDriver
