@@ -36,7 +36,7 @@ void FlagTally::ResetTally()
     for (const FlagSpec& flag : definition_.Flags)
         view_.SetFlagState(flag, FlagState::Unticked);
     // After the subtractions, never before: written first, they would take the total below zero.
-    state_.Total = "0";
+    state_.Total = FormatTotal(0);
 }
 
 void FlagTally::TickAllFlags()
@@ -55,19 +55,25 @@ void FlagTally::ApplyLevelChoice(const LevelOption& option)
     SetPrefix(option.Prefix);
 }
 
-std::string FlagTally::ComposeCommandLine() const
+void FlagTally::AppendCommandLine(std::string& line) const
 {
-    std::string line;
-    line.reserve(state_.Prefix.size() + state_.Total.size() + 3);
     line += state_.Prefix;
     line += state_.Separator;
     line += state_.Quote;
     line += state_.Total;
     line += state_.Quote;
+}
+
+std::string FlagTally::ComposeCommandLine() const
+{
+    std::string line;
+    AppendCommandLine(line);
     return line;
 }
 
 void FlagTally::RefreshOutput()
 {
-    view_.SetOutputText(ComposeCommandLine());
+    refreshBuffer_.clear();
+    AppendCommandLine(refreshBuffer_);
+    view_.SetOutputText(refreshBuffer_);
 }

@@ -35,9 +35,12 @@ public:
     const CalculatorDefinition& Definition() const { return definition_; }
 
 private:
+    void AppendCommandLine(std::string& line) const;
+
     const CalculatorDefinition& definition_;
     TallyView& view_;
     TallyState state_;
+    std::string refreshBuffer_;  // reused so the idle tick allocates nothing
 };
 
 // Plain decimal digits of a whole number: no sign, grouping, point or exponent.

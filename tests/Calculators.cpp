@@ -5,6 +5,8 @@
 #include "SkerrinDefinition.h"
 #include "TolvaneDefinition.h"
 
+#include <QTest>
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -24,6 +26,13 @@ const CalculatorDefinition& DefinitionNamed(const QString& program)
 QStringList CalculatorNames()
 {
     return {QStringLiteral("tolvane"), QStringLiteral("skerrin"), QStringLiteral("pallowen"), QStringLiteral("dunmerle")};
+}
+
+void AddProgramRows()
+{
+    QTest::addColumn<QString>("program");
+    for (const QString& name : CalculatorNames())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 QString ExpectedTotal(const QStringList& tickedNames)

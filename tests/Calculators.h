@@ -9,6 +9,8 @@
 // every calculator.
 const CalculatorDefinition& DefinitionNamed(const QString& program);
 QStringList CalculatorNames();
+// A data column "program" with one row per calculator.
+void AddProgramRows();
 
 // The exact sum of the ticked boxes' values, worked out from the control
 // numbers and not through the tally's own arithmetic.

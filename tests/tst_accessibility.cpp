@@ -12,12 +12,7 @@
 class AccessibilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void everyControlHasASpokenName_data()
-    {
-        QTest::addColumn<QString>("program");
-        for (const QString& name : CalculatorNames())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void everyControlHasASpokenName_data() { AddProgramRows(); }
     void everyControlHasASpokenName()
     {
         QFETCH(QString, program);

@@ -19,12 +19,7 @@ QRgb DevicePixel(const QImage& image, int x, int y)
 class HiDpiTest : public QObject {
     Q_OBJECT
 private slots:
-    void layoutScalesUniformly_data()
-    {
-        QTest::addColumn<QString>("program");
-        for (const QString& name : CalculatorNames())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void layoutScalesUniformly_data() { AddProgramRows(); }
     void layoutScalesUniformly()
     {
         QFETCH(QString, program);

@@ -22,13 +22,6 @@ QRgb PixelAt(const QImage& image, int x, int y)
     return image.pixel(x, y) & 0xFFFFFF;
 }
 
-void AddProgramRows()
-{
-    QTest::addColumn<QString>("program");
-    for (const QString& name : CalculatorNames())
-        QTest::newRow(qPrintable(name)) << name;
-}
-
 }  // namespace
 
 // Where everything sits and what colour it shows, against each definition.

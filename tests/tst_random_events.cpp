@@ -15,12 +15,7 @@ using namespace WindowDriver;
 class RandomEventsTest : public QObject {
     Q_OBJECT
 private slots:
-    void randomEventsKeepEveryInvariant_data()
-    {
-        QTest::addColumn<QString>("program");
-        for (const QString& name : CalculatorNames())
-            QTest::newRow(qPrintable(name)) << name;
-    }
+    void randomEventsKeepEveryInvariant_data() { AddProgramRows(); }
     void randomEventsKeepEveryInvariant()
     {
         QFETCH(QString, program);

@@ -54,7 +54,14 @@ private slots:
         const qint64 after = ResidentKiB();
         qInfo("%d ticks: resident %lld KiB before, %lld KiB after", ticks, before, after);
         QCOMPARE(QString::fromStdString(window.Tally().State().Total), TickedSum(window));
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer holds freed blocks in quarantine, so resident size
+        // grows by design there; its leak check at exit covers this build.
+        Q_UNUSED(before);
+        Q_UNUSED(after);
+#else
         QVERIFY2(after - before < 512, "resident memory grew during the ticks");
+#endif
     }
 };
 

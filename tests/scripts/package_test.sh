@@ -4,10 +4,7 @@
 # unpacked package.
 set -uo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null || { echo "FAIL: cpack"; exit 1; }
 deb=$(ls "$work"/*.deb)
@@ -36,5 +33,4 @@ for i in "${!programs[@]}"; do
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
 done
 
-echo "$failures failures"
-[ "$failures" -eq 0 ]
+finish

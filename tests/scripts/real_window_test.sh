@@ -4,26 +4,8 @@
 # copied line from the real clipboard.
 set -uo pipefail
 programs_dir=$1
-work=$(mktemp -d)
-failures=0
-pid=""
-
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() { [ "$2" == "$3" ] && echo "ok: $1" || fail "$1: got '$2', expected '$3'"; }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+source "$(dirname "$0")/common.sh"
+start_xvfb
 
 pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 count_colour() { convert "$work/shot.png" -crop "$1" +repage txt:- | grep -c "$2"; }
@@ -81,5 +63,4 @@ pallowen|Pallowen|201|168|328,144|392,144|8,176|#00C0C0 369x37+56+0|14,88|set g_
 dunmerle|Dunmerle|192|160|328,136|392,136|8,168|#00FF00 369x37+88+0|14,88|set dmflags "0"=set dmflags "8"|set dmflags "8056"|set dmflags "0"
 TABLE
 
-echo "$failures failures"
-[ "$failures" -eq 0 ]
+finish

@@ -3,10 +3,7 @@
 # and the version block it carries.
 set -uo pipefail
 generated=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.sh"
 
 for program in tolvane skerrin pallowen dunmerle; do
     script="$generated/$program/$program.rc"
@@ -21,5 +18,4 @@ for program in tolvane skerrin pallowen dunmerle; do
     [ "${title,,}" == "\"productname\", \"$program\"" ] && echo "ok: $program $title" || fail "$program: $title"
 done
 
-echo "$failures failures"
-[ "$failures" -eq 0 ]
+finish
