@@ -8,7 +8,9 @@ runs=${RUNS:-3}
 idle=${IDLE_SECONDS:-10}
 source "$(dirname "$0")/../tests/scripts/common.sh"
 start_xvfb
-ticks_per_second=$(getconf CLK_TCK)
+
+# CPU time of all the process's threads in nanoseconds (clock ticks are too coarse).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{sum += $1} END {print sum}'; }
 
 # One run: prints "startup_ms rss_kib idle_cpu_percent".
 measure() {
@@ -29,12 +31,12 @@ measure() {
     sleep 1
     local rss
     rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-    cpu0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu0=$(cpu_ns "$pid")
     sleep "$idle"
-    cpu1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    cpu1=$(cpu_ns "$pid")
     kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
-    echo "$(( (mapped - start) / 1000000 )) $rss $(awk -v c=$((cpu1 - cpu0)) -v t="$ticks_per_second" -v s="$idle" \
-        'BEGIN {printf "%.2f", 100 * c / t / s}')"
+    echo "$(( (mapped - start) / 1000000 )) $rss $(awk -v c=$((cpu1 - cpu0)) -v s="$idle" \
+        'BEGIN {printf "%.3f", 100 * c / 1e9 / s}')"
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
