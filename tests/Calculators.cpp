@@ -28,6 +28,16 @@ QStringList CalculatorNames()
     return {QStringLiteral("tolvane"), QStringLiteral("skerrin"), QStringLiteral("pallowen"), QStringLiteral("dunmerle")};
 }
 
+QString ToQString(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRgb RgbAt(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
 void AddProgramRows()
 {
     QTest::addColumn<QString>("program");

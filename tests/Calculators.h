@@ -2,6 +2,7 @@
 
 #include "CalculatorDefinition.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,10 @@
 // every calculator.
 const CalculatorDefinition& DefinitionNamed(const QString& program);
 QStringList CalculatorNames();
+QString ToQString(std::string_view text);
+// The colour of one pixel of a picture, without alpha.
+QRgb RgbAt(const QImage& image, int x, int y);
+
 // A data column "program" with one row per calculator.
 void AddProgramRows();
 

@@ -1,5 +1,6 @@
 #include "Scenario.h"
 
+#include "Calculators.h"
 #include "HeadlessCalculator.h"
 
 #include <stdexcept>
@@ -18,7 +19,7 @@ Step ParseStep(const QString& text)
 const FlagSpec& FlagCaptioned(const CalculatorDefinition& definition, const QString& caption)
 {
     for (const FlagSpec& flag : definition.Flags)
-        if (QString::fromLatin1(flag.Caption.data(), flag.Caption.size()) == caption)
+        if (ToQString(flag.Caption) == caption)
             return flag;
     throw std::invalid_argument("no box with that caption");
 }
@@ -26,7 +27,7 @@ const FlagSpec& FlagCaptioned(const CalculatorDefinition& definition, const QStr
 const LevelOption& LevelCaptioned(const CalculatorDefinition& definition, const QString& caption)
 {
     for (const LevelOption& option : definition.LevelOptions)
-        if (QString::fromLatin1(option.Caption.data(), option.Caption.size()) == caption)
+        if (ToQString(option.Caption) == caption)
             return option;
     throw std::invalid_argument("no level option with that caption");
 }

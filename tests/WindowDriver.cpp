@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 
+#include "Calculators.h"
 #include "Scenario.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,13 @@ namespace WindowDriver {
 QCheckBox* BoxCaptioned(CalculatorWindow& window, const QString& caption)
 {
     const FlagSpec& flag = FlagCaptioned(window.Definition(), caption);
-    return window.findChild<QCheckBox*>(QString::fromLatin1(flag.ControlName.data(), flag.ControlName.size()));
+    return window.findChild<QCheckBox*>(ToQString(flag.ControlName));
 }
 
 QRadioButton* OptionCaptioned(CalculatorWindow& window, const QString& caption)
 {
     const LevelOption& option = LevelCaptioned(window.Definition(), caption);
-    return window.findChild<QRadioButton*>(QString::fromLatin1(option.ControlName.data(), option.ControlName.size()));
+    return window.findChild<QRadioButton*>(ToQString(option.ControlName));
 }
 
 QLineEdit* Output(CalculatorWindow& window)

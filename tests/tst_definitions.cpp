@@ -7,11 +7,6 @@
 
 namespace {
 
-QString Name(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 bool OnPixelGrid(const TwipRect& rect)
 {
     return rect.Left % 15 == 0 && rect.Top % 15 == 0 && rect.Width % 15 == 0 && rect.Height % 15 == 0;
@@ -47,26 +42,26 @@ private slots:
         int previousNumber = 0;
         std::uint64_t sum = 0;
         for (const FlagSpec& flag : definition.Flags) {
-            const int number = Name(flag.ControlName).mid(5).toInt();
-            QVERIFY2(number > previousNumber, qPrintable(Name(flag.ControlName)));
+            const int number = ToQString(flag.ControlName).mid(5).toInt();
+            QVERIFY2(number > previousNumber, qPrintable(ToQString(flag.ControlName)));
             previousNumber = number;
             QCOMPARE(flag.Value, static_cast<double>(std::uint64_t{1} << (number - 1)));
             QCOMPARE(flag.Height, 255);
             QVERIFY(OnPixelGrid(flag.Rect()));
             sum += static_cast<std::uint64_t>(flag.Value);
-            names << Name(flag.ControlName);
+            names << ToQString(flag.ControlName);
         }
         QCOMPARE(sum, fullTotal);
         for (const LevelOption& option : definition.LevelOptions) {
             QVERIFY(OnPixelGrid(option.Rect()));
-            names << Name(option.ControlName);
+            names << ToQString(option.ControlName);
         }
         QCOMPARE(names.size(), static_cast<int>(definition.Flags.size() + definition.LevelOptions.size()));
 
         QSet<QString> tabNames;
         QSet<int> positions;
         for (const TabPosition& tab : definition.TabPositions) {
-            tabNames << Name(tab.ControlName);
+            tabNames << ToQString(tab.ControlName);
             positions << tab.Position;
         }
         QCOMPARE(positions.size(), static_cast<int>(definition.TabPositions.size()));
@@ -82,15 +77,15 @@ private slots:
         const CalculatorDefinition& tolvane = DefinitionNamed(QStringLiteral("tolvane"));
         int selected = 0;
         for (const LevelOption& option : tolvane.LevelOptions) {
-            const QString caption = Name(option.Caption);
-            QCOMPARE(Name(option.Prefix), QStringLiteral("set vk_adminControl%1 ").arg(caption.right(1)));
+            const QString caption = ToQString(option.Caption);
+            QCOMPARE(ToQString(option.Prefix), QStringLiteral("set vk_adminControl%1 ").arg(caption.right(1)));
             QCOMPARE(option.Prefix.size(), 21u);
             selected += option.InitiallySelected;
         }
         QCOMPARE(selected, 1);
         QVERIFY(tolvane.LevelOptions.front().InitiallySelected);
-        QCOMPARE(Name(tolvane.LevelOptions[3].Caption), QStringLiteral("Admin level5"));
-        QCOMPARE(Name(tolvane.LevelOptions.front().Prefix).trimmed(), Name(tolvane.InitialPrefix));
+        QCOMPARE(ToQString(tolvane.LevelOptions[3].Caption), QStringLiteral("Admin level5"));
+        QCOMPARE(ToQString(tolvane.LevelOptions.front().Prefix).trimmed(), ToQString(tolvane.InitialPrefix));
     }
 };
 

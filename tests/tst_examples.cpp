@@ -57,7 +57,7 @@ private slots:
             QStringList ticked;
             for (const FlagSpec& flag : definition.Flags)
                 if (calc.StateOf(flag.ControlName) == FlagState::Ticked)
-                    ticked << QString::fromLatin1(flag.ControlName.data(), flag.ControlName.size());
+                    ticked << ToQString(flag.ControlName);
             const QString total = QString::fromStdString(calc.Tally().State().Total);
             const qulonglong value = total.toULongLong();
             if (total != ExpectedTotal(ticked) || value % step != 0 || value > maximum)

@@ -5,15 +5,6 @@
 #include <QLabel>
 #include <QTest>
 
-namespace {
-
-QRgb DevicePixel(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-}  // namespace
-
 // Run with QT_SCALE_FACTOR=2: the whole layout doubles in device pixels,
 // the 3-pixel frames and rules with it.
 class HiDpiTest : public QObject {
@@ -34,17 +25,17 @@ private slots:
         for (int top : definition.RuleTops) {
             const int y = TwipsToPixels(top) * 2;
             for (int dy = -2; dy <= 3; ++dy)
-                QCOMPARE(DevicePixel(shot, 939, y + dy), 0xFFFFFFu);
-            QCOMPARE(DevicePixel(shot, 939, y - 3), 0x000000u);
-            QCOMPARE(DevicePixel(shot, 939, y + 4), 0x000000u);
+                QCOMPARE(RgbAt(shot, 939, y + dy), 0xFFFFFFu);
+            QCOMPARE(RgbAt(shot, 939, y - 3), 0x000000u);
+            QCOMPARE(RgbAt(shot, 939, y + 4), 0x000000u);
         }
         const QRect reset = TwipsToPixels(definition.ResetRect);
         const int x = reset.left() * 2;
         const int y = reset.center().y() * 2;
-        QCOMPARE(DevicePixel(shot, x - 3, y), 0x000000u);
+        QCOMPARE(RgbAt(shot, x - 3, y), 0x000000u);
         for (int dx = -2; dx <= 3; ++dx)
-            QCOMPARE(DevicePixel(shot, x + dx, y), 0xFFFFFFu);
-        QCOMPARE(DevicePixel(shot, x + 4, y), 0x404040u);
+            QCOMPARE(RgbAt(shot, x + dx, y), 0xFFFFFFu);
+        QCOMPARE(RgbAt(shot, x + 4, y), 0x404040u);
         QCOMPARE(window.findChild<QLabel*>("Label1")->geometry(), reset);
     }
 };

@@ -10,20 +10,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-
-QString Name(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QRgb PixelAt(const QImage& image, int x, int y)
-{
-    return image.pixel(x, y) & 0xFFFFFF;
-}
-
-}  // namespace
-
 // Where everything sits and what colour it shows, against each definition.
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -34,18 +20,18 @@ private slots:
         QFETCH(QString, program);
         const CalculatorDefinition& definition = DefinitionNamed(program);
         CalculatorWindow window(definition);
-        QCOMPARE(window.windowTitle(), Name(definition.Title));
+        QCOMPARE(window.windowTitle(), ToQString(definition.Title));
         QCOMPARE(window.size(), QSize(470, definition.ClientHeight / 15));
         QVERIFY(!window.windowIcon().isNull());
         for (const FlagSpec& flag : definition.Flags) {
-            auto* box = window.findChild<QAbstractButton*>(Name(flag.ControlName));
+            auto* box = window.findChild<QAbstractButton*>(ToQString(flag.ControlName));
             QVERIFY(box);
-            QCOMPARE(box->text(), Name(flag.Caption));
+            QCOMPARE(box->text(), ToQString(flag.Caption));
             QCOMPARE(box->geometry(), TwipsToPixels(flag.Rect()));
         }
         for (const LevelOption& option : definition.LevelOptions) {
-            auto* button = window.findChild<QAbstractButton*>(Name(option.ControlName));
-            QCOMPARE(button->text(), Name(option.Caption));
+            auto* button = window.findChild<QAbstractButton*>(ToQString(option.ControlName));
+            QCOMPARE(button->text(), ToQString(option.Caption));
             QCOMPARE(button->geometry(), TwipsToPixels(option.Rect()));
         }
         QCOMPARE(window.findChild<QLabel*>("Label1")->geometry(), TwipsToPixels(definition.ResetRect));
@@ -59,7 +45,7 @@ private slots:
             QCOMPARE(box != nullptr, spec.has_value());
             if (!box)
                 continue;
-            QCOMPARE(box->text(), Name(spec->Text));
+            QCOMPARE(box->text(), ToQString(spec->Text));
             QCOMPARE(box->geometry(), TwipsToPixels(spec->Rect));
             QCOMPARE(box->palette().color(QPalette::Text), CalculatorLook::Resolve(spec->TextColour, system));
             QCOMPARE(box->palette().color(QPalette::Base), system.color(QPalette::WindowText));
@@ -91,18 +77,18 @@ private slots:
         const QImage shot = window.grab().toImage();
         const QRect reset = TwipsToPixels(definition.ResetRect);
         const QRect output = TwipsToPixels(definition.OutputRect);
-        QCOMPARE(PixelAt(shot, 2, output.top() - 4), 0x000000u);  // background, above the output box
-        QCOMPARE(PixelAt(shot, reset.left(), reset.center().y()), 0xFFFFFFu);  // frame, left edge
-        QCOMPARE(PixelAt(shot, reset.right(), reset.top() + 1), 0xFFFFFFu);  // frame, top right
-        QCOMPARE(PixelAt(shot, reset.left() + 4, reset.top() + 4), 0x404040u);  // label face
-        QCOMPARE(PixelAt(shot, output.left() + 4, output.center().y()), 0x404040u);
+        QCOMPARE(RgbAt(shot, 2, output.top() - 4), 0x000000u);  // background, above the output box
+        QCOMPARE(RgbAt(shot, reset.left(), reset.center().y()), 0xFFFFFFu);  // frame, left edge
+        QCOMPARE(RgbAt(shot, reset.right(), reset.top() + 1), 0xFFFFFFu);  // frame, top right
+        QCOMPARE(RgbAt(shot, reset.left() + 4, reset.top() + 4), 0x404040u);  // label face
+        QCOMPARE(RgbAt(shot, output.left() + 4, output.center().y()), 0x404040u);
         if (definition.Heading) {
             const QRect heading = TwipsToPixels(definition.Heading->Rect);
             const QRgb colour = definition.Heading->TextColour.Rgb;
             bool shown = false;
             for (int y = heading.top(); y <= heading.bottom() && !shown; ++y)
                 for (int x = heading.left(); x <= heading.right() && !shown; ++x)
-                    shown = PixelAt(shot, x, y) == colour;
+                    shown = RgbAt(shot, x, y) == colour;
             QVERIFY2(shown, "the heading's colour shows nowhere in its box");
         }
         if (definition.Banner) {
@@ -110,15 +96,15 @@ private slots:
             int red = 0;
             for (int y = banner.top(); y <= banner.bottom(); ++y)
                 for (int x = banner.left(); x <= banner.right(); ++x)
-                    red += PixelAt(shot, x, y) == 0xFF0000u;
+                    red += RgbAt(shot, x, y) == 0xFF0000u;
             QVERIFY2(red > 500, "the banner's red letters do not show");
         }
         for (int top : definition.RuleTops) {
             const int y = TwipsToPixels(top);
             for (int x : {0, 235, 469})
-                QCOMPARE(PixelAt(shot, x, y), 0xFFFFFFu);
-            QCOMPARE(PixelAt(shot, 469, y - 1), 0xFFFFFFu);
-            QCOMPARE(PixelAt(shot, 469, y + 1), 0xFFFFFFu);
+                QCOMPARE(RgbAt(shot, x, y), 0xFFFFFFu);
+            QCOMPARE(RgbAt(shot, 469, y - 1), 0xFFFFFFu);
+            QCOMPARE(RgbAt(shot, 469, y + 1), 0xFFFFFFu);
         }
     }
 
