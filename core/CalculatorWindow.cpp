@@ -55,6 +55,8 @@ CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidg
     BuildOutput();
     BuildFocusOrder();
     ApplySystemColours();
+    // Only the application object hears of every new scheme, so listen there.
+    QCoreApplication::instance()->installEventFilter(this);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -231,12 +233,12 @@ void CalculatorWindow::ApplySystemColours()
                                    CalculatorLook::Resolve(definition_.Instruction->TextColour, system));
 }
 
-void CalculatorWindow::changeEvent(QEvent* event)
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // System colours follow the desktop's scheme when it changes.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
         ApplySystemColours();
-    QWidget::changeEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalculatorWindow::SetFlagState(const FlagSpec& flag, FlagState state)

@@ -28,7 +28,7 @@ public:
     const CalculatorDefinition& Definition() const { return definition_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -52,6 +52,21 @@ private slots:
         }
     }
 
+    void systemColoursFollowTheDesktopScheme()
+    {
+        const QPalette original = QApplication::palette();
+        CalculatorWindow window(DefinitionNamed(QStringLiteral("skerrin")));
+        QPalette scheme = original;
+        scheme.setColor(QPalette::WindowText, QColor(0x12, 0x34, 0x56));  // menu text
+        scheme.setColor(QPalette::Window, QColor(0xAB, 0xCD, 0xEF));      // menu background
+        QApplication::setPalette(scheme);
+        auto* instruction = window.findChild<QLineEdit*>("Text2");
+        QCOMPARE(instruction->palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+        QCOMPARE(instruction->palette().color(QPalette::Text), QColor(0xAB, 0xCD, 0xEF));
+        QCOMPARE(window.findChild<QLineEdit*>("Text3")->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
+        QApplication::setPalette(original);
+    }
+
     void captionsFitTheirBoxes_data() { AddProgramRows(); }
     void captionsFitTheirBoxes()
     {

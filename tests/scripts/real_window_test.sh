@@ -63,4 +63,24 @@ pallowen|Pallowen|201|168|328,144|392,144|8,176|#00C0C0 369x37+56+0|14,88|set g_
 dunmerle|Dunmerle|192|160|328,136|392,136|8,168|#00FF00 369x37+88+0|14,88|set dmflags "0"=set dmflags "8"|set dmflags "8056"|set dmflags "0"
 TABLE
 
+echo "== tolvane levels"
+"$programs_dir/tolvane" >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 10 xdotool search --sync --limit 1 --name "^Vornak - Tolvane\$")
+output_x=208 output_y=273
+sleep 0.3
+while IFS='|' read -r what x y line; do
+    click "$x" "$y"
+    check "tolvane after $what" "$(copied_line)" "$line"
+done <<'STEPS'
+Admin level3|198|240|set vk_adminControl3  "0"
+Slay|230|136|set vk_adminControl3  "8192"
+Admin level2|110|240|set vk_adminControl2  "8192"
+Reset|334|208|set vk_adminControl1  "0"
+Admin level5|374|240|set vk_adminControl5  "0"
+ALL|398|208|set vk_adminControl5  "2147483647"
+Admin level4|286|240|set vk_adminControl4  "2147483647"
+STEPS
+kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+
 finish
