@@ -3,6 +3,7 @@
 #include "CalculatorLook.h"
 #include "LabelButton.h"
 #include "Outline.h"
+#include "QtText.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -20,11 +21,6 @@
 #include <map>
 
 namespace {
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QColor Fixed(QRgb rgb)
 {

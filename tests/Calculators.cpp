@@ -1,9 +1,7 @@
 #include "Calculators.h"
 
-#include "DunmerleDefinition.h"
-#include "PallowenDefinition.h"
-#include "SkerrinDefinition.h"
-#include "TolvaneDefinition.h"
+#include "AllCalculators.h"
+#include "QtText.h"
 
 #include <QTest>
 
@@ -12,25 +10,18 @@
 
 const CalculatorDefinition& DefinitionNamed(const QString& program)
 {
-    if (program == QLatin1String("tolvane"))
-        return TolvaneDefinition;
-    if (program == QLatin1String("skerrin"))
-        return SkerrinDefinition;
-    if (program == QLatin1String("pallowen"))
-        return PallowenDefinition;
-    if (program == QLatin1String("dunmerle"))
-        return DunmerleDefinition;
+    for (const NamedCalculator& calculator : AllCalculators())
+        if (ToQString(calculator.Program) == program)
+            return calculator.Definition;
     throw std::invalid_argument("unknown calculator");
 }
 
 QStringList CalculatorNames()
 {
-    return {QStringLiteral("tolvane"), QStringLiteral("skerrin"), QStringLiteral("pallowen"), QStringLiteral("dunmerle")};
-}
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QStringList names;
+    for (const NamedCalculator& calculator : AllCalculators())
+        names << ToQString(calculator.Program);
+    return names;
 }
 
 QRgb RgbAt(const QImage& image, int x, int y)

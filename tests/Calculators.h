@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorDefinition.h"
+#include "QtText.h"
 
 #include <QImage>
 #include <QString>
@@ -10,7 +11,6 @@
 // every calculator.
 const CalculatorDefinition& DefinitionNamed(const QString& program);
 QStringList CalculatorNames();
-QString ToQString(std::string_view text);
 // The colour of one pixel of a picture, without alpha.
 QRgb RgbAt(const QImage& image, int x, int y);
 

@@ -74,11 +74,11 @@ void ClickAt(CalculatorWindow& window, QPoint at)
 
 QString TickedSum(CalculatorWindow& window)
 {
-    quint64 sum = 0;
+    QStringList ticked;
     for (QCheckBox* box : window.findChildren<QCheckBox*>())
         if (box->isChecked())
-            sum += quint64{1} << (box->objectName().mid(5).toInt() - 1);
-    return QString::number(sum);
+            ticked << box->objectName();
+    return ExpectedTotal(ticked);
 }
 
 }  // namespace WindowDriver

@@ -19,6 +19,10 @@ finish() {
     [ "$failures" -eq 0 ]
 }
 
+# Prints the id of the window with exactly this title once it exists
+# (nothing after 10 s).
+wait_for_window() { timeout 10 xdotool search --sync --limit 1 --name "^$1\$"; }
+
 # An Xvfb of our own on a free display, with no window manager.
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &

@@ -14,7 +14,7 @@ while IFS='|' read -r name title box all reset output; do
         strace -f -qq --seccomp-bpf -e trace=open,openat,openat2,creat,socket -o "$work/$name.trace" \
         "$programs_dir/$name" >/dev/null 2>&1 &
     pid=$!
-    wid=$(timeout 10 xdotool search --sync --limit 1 --name "^${title}\$")
+    wid=$(wait_for_window "$title")
     [ -z "$wid" ] && { fail "$name: no window"; continue; }
     for point in $box $all $reset $box $output; do
         xdotool mousemove --window "$wid" ${point/,/ } click 1

@@ -23,7 +23,7 @@ while IFS='|' read -r name title height rules reset all output decoration box bo
     echo "== $name"
     "$programs_dir/$name" >/dev/null 2>&1 &
     pid=$!
-    wid=$(timeout 10 xdotool search --sync --limit 1 --name "^${title}\$")
+    wid=$(wait_for_window "$title")
     [ -z "$wid" ] && { fail "$name: no window"; continue; }
     sleep 0.5
     check "$name title" "$(xdotool getwindowname "$wid")" "$title"
@@ -66,7 +66,7 @@ TABLE
 echo "== tolvane levels"
 "$programs_dir/tolvane" >/dev/null 2>&1 &
 pid=$!
-wid=$(timeout 10 xdotool search --sync --limit 1 --name "^Vornak - Tolvane\$")
+wid=$(wait_for_window "Vornak - Tolvane")
 output_x=208 output_y=273
 sleep 0.3
 while IFS='|' read -r what x y line; do
