@@ -1,7 +1,11 @@
 #include "CalculatorLook.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace CalculatorLook {
 
@@ -42,9 +46,15 @@ QFont DefaultFont()
 {
     // Narrow faces: the captions were laid out for a small bitmap font and
     // a regular-width face overflows the narrowest boxes.
+    // The first that this machine has, rather than whatever fontconfig
+    // substitutes for a missing one.
+    const QStringList narrow{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                             QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")};
+    const QStringList installed = QFontDatabase::families();
+    const auto found = std::find_if(narrow.begin(), narrow.end(),
+                                    [&](const QString& family) { return installed.contains(family); });
     QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
-                      QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setFamilies(found == narrow.end() ? narrow : QStringList{*found});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
@@ -53,6 +63,38 @@ QFont DefaultFont()
 QFont LabelButtonFont() { return SansSerif(9.75, QFont::Bold, false); }
 QFont HeadingFont() { return SansSerif(24, QFont::Normal, true); }
 QFont InstructionFont() { return SansSerif(8.25, QFont::Bold, false); }
+
+namespace {
+
+// Qt's own light Fusion palette, which the indicators are drawn for. Taken
+// from the toolkit it would follow the desktop's scheme, so it is spelled
+// out; Window and WindowText are the window's black and white.
+struct RoleColour {
+    QPalette::ColorRole Role;
+    QRgb Argb;
+};
+constexpr RoleColour LightIndicators[] = {
+    {QPalette::WindowText, 0xFFFFFFFF}, {QPalette::Button, 0xFFEFEFEF},     {QPalette::Light, 0xFFFFFFFF},
+    {QPalette::Midlight, 0xFFCACACA},   {QPalette::Dark, 0xFF9F9F9F},       {QPalette::Mid, 0xFFB8B8B8},
+    {QPalette::Text, 0xFF000000},       {QPalette::BrightText, 0xFFFFFFFF}, {QPalette::ButtonText, 0xFF000000},
+    {QPalette::Base, 0xFFFFFFFF},       {QPalette::Window, 0xFF000000},     {QPalette::Shadow, 0xFF767676},
+    {QPalette::Highlight, 0xFF308CC6},  {QPalette::HighlightedText, 0xFFFFFFFF}, {QPalette::Link, 0xFF0000FF},
+    {QPalette::LinkVisited, 0xFFFF00FF}, {QPalette::AlternateBase, 0xFFF7F7F7}, {QPalette::NoRole, 0xFF000000},
+    {QPalette::ToolTipBase, 0xFFFFFFDC}, {QPalette::ToolTipText, 0xFF000000}, {QPalette::PlaceholderText, 0x80000000},
+};
+static_assert(std::size(LightIndicators) == QPalette::NColorRoles);
+
+}  // namespace
+
+QPalette IndicatorPalette()
+{
+    // Every role of every group set, so none is taken from the desktop.
+    QPalette palette;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const RoleColour& entry : LightIndicators)
+            palette.setColor(group, entry.Role, QColor::fromRgba(entry.Argb));
+    return palette;
+}
 
 void SetColours(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor& background,
                 QPalette::ColorRole textRole, const QColor& text)

@@ -25,6 +25,11 @@ QFont LabelButtonFont();
 QFont HeadingFont();
 QFont InstructionFont();
 
+// The palette of the boxes and options: the toolkit's own light look for
+// the indicators, fixed like the rest of the window, so that a dark desktop
+// scheme cannot turn them black on the black window.
+QPalette IndicatorPalette();
+
 void SetColours(QWidget* widget, QPalette::ColorRole backgroundRole, const QColor& background,
                 QPalette::ColorRole textRole, const QColor& text);
 

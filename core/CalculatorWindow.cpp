@@ -5,6 +5,7 @@
 #include "Outline.h"
 #include "QtText.h"
 #include "Twips.h"
+#include "WholeRectButton.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,6 +26,27 @@ namespace {
 QColor Fixed(QRgb rgb)
 {
     return QColor::fromRgb(rgb);
+}
+
+// How far a font may shrink, and in what steps, to make its text fit.
+constexpr double SmallestPointSize = 5.0;
+constexpr double PointSizeStep = 0.25;
+// QLineEdit keeps this much room on each side of its text.
+constexpr int LineEditTextMargin = 2;
+
+template <class Fits>
+void ShrinkUntilFits(QWidget* widget, Fits fits)
+{
+    QFont font = widget->font();
+    while (!fits() && font.pointSizeF() - PointSizeStep >= SmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - PointSizeStep);
+        widget->setFont(font);
+    }
+}
+
+bool TextFits(const QWidget* widget, const QString& text, int room)
+{
+    return widget->fontMetrics().horizontalAdvance(text) <= room;
 }
 
 }  // namespace
@@ -49,6 +71,7 @@ CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidg
     BuildLabelButtons();
     BuildRules();
     BuildOutput();
+    FitTexts();
     BuildFocusOrder();
     ApplySystemColours();
     // Only the application object hears of every new scheme, so listen there.
@@ -97,11 +120,10 @@ void CalculatorWindow::BuildFlags()
 {
     boxes_.reserve(definition_.Flags.size());
     for (const FlagSpec& flag : definition_.Flags) {
-        auto* box = new QCheckBox(ToQString(flag.Caption), this);
+        auto* box = new WholeRectButton<QCheckBox>(ToQString(flag.Caption), this);
         box->setObjectName(ToQString(flag.ControlName));
         box->setGeometry(TwipsToPixels(flag.Rect()));
-        CalculatorLook::SetColours(box, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
-                                   Fixed(CalculatorLook::Foreground));
+        box->setPalette(CalculatorLook::IndicatorPalette());
         // toggled fires once per real change, from a click, a key or
         // setChecked, and never for a set to the same state.
         connect(box, &QCheckBox::toggled, this, [this, &flag](bool ticked) {
@@ -119,11 +141,10 @@ void CalculatorWindow::BuildLevelOptions()
     levelGroup_->setExclusive(true);
     options_.reserve(definition_.LevelOptions.size());
     for (const LevelOption& option : definition_.LevelOptions) {
-        auto* button = new QRadioButton(ToQString(option.Caption), this);
+        auto* button = new WholeRectButton<QRadioButton>(ToQString(option.Caption), this);
         button->setObjectName(ToQString(option.ControlName));
         button->setGeometry(TwipsToPixels(option.Rect()));
-        CalculatorLook::SetColours(button, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
-                                   Fixed(CalculatorLook::Foreground));
+        button->setPalette(CalculatorLook::IndicatorPalette());
         levelGroup_->addButton(button);
         button->setChecked(option.InitiallySelected);
         options_.push_back(button);
@@ -146,15 +167,19 @@ void CalculatorWindow::BuildLabelButtons()
                                    const char* frameName) {
         auto* label = new LabelButton(caption, this);
         label->setObjectName(QString::fromLatin1(labelName));
-        label->setGeometry(TwipsToPixels(rect));
+        // The frame straddles the label's edge: one pixel outside, two inside,
+        // so it shows on all four sides and the caption keeps its room. The
+        // label reaches under that outer pixel too, so every pixel of the
+        // drawn frame presses it; its face and caption keep the rectangle.
+        const QMargins outerPixel(1, 1, 1, 1);
+        label->setGeometry(TwipsToPixels(rect) + outerPixel);
+        label->setContentsMargins(outerPixel);
         label->setFont(CalculatorLook::LabelButtonFont());
         CalculatorLook::SetColours(label, QPalette::Window, Fixed(CalculatorLook::ButtonFace), QPalette::WindowText,
                                    Fixed(CalculatorLook::Foreground));
-        // The frame straddles the label's edge: one pixel outside, two inside,
-        // so it shows on all four sides and the caption keeps its room.
         auto* frame = new Outline(Outline::Shape::Frame, this);
         frame->setObjectName(QString::fromLatin1(frameName));
-        frame->setGeometry(label->geometry().adjusted(-1, -1, 1, 1));
+        frame->setGeometry(label->geometry());
         frame->raise();
         return label;
     };
@@ -184,6 +209,22 @@ void CalculatorWindow::BuildOutput()
     output_->setAccessibleName(QStringLiteral("Command line"));
     CalculatorLook::SetColours(output_, QPalette::Base, Fixed(CalculatorLook::ButtonFace), QPalette::Text,
                                Fixed(CalculatorLook::Foreground));
+}
+
+void CalculatorWindow::FitTexts()
+{
+    // The look was drawn for narrow faces. Where this machine lacks them, the
+    // captions share one smaller size, decided once, so none is cut; the
+    // fixed texts shrink each on their own.
+    ShrinkUntilFits(this, [this] {
+        const auto fits = [](const QAbstractButton* button) { return button->sizeHint().width() <= button->width(); };
+        return std::all_of(boxes_.begin(), boxes_.end(), fits) && std::all_of(options_.begin(), options_.end(), fits);
+    });
+    for (QLineEdit* box : {heading_, instruction_})
+        if (box)
+            ShrinkUntilFits(box, [box] { return TextFits(box, box->text(), box->width() - 2 * LineEditTextMargin); });
+    for (LabelButton* label : findChildren<LabelButton*>(Qt::FindDirectChildrenOnly))
+        ShrinkUntilFits(label, [label] { return TextFits(label, label->text(), label->contentsRect().width()); });
 }
 
 void CalculatorWindow::BuildFocusOrder()

@@ -38,6 +38,7 @@ private:
     void BuildLabelButtons();
     void BuildRules();
     void BuildOutput();
+    void FitTexts();
     void BuildFocusOrder();
     void ApplySystemColours();
 

@@ -8,7 +8,13 @@
 
 int RunCalculator(int argc, char* argv[], const CalculatorDefinition& definition)
 {
-    QApplication app(argc, argv);
+    // The programs take no arguments. Qt sees the program name only, so none
+    // of its own options (-stylesheet FILE, -reverse, ...) reads a file or
+    // changes the window.
+    static char fallbackName[] = "calculator";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationVersion(QString::fromLatin1(VersionText));
     // One style everywhere, so the captions fit the same on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -3,6 +3,7 @@
 #include "AllCalculators.h"
 #include "QtText.h"
 
+#include <QLabel>
 #include <QTest>
 
 #include <cstdint>
@@ -27,6 +28,11 @@ QStringList CalculatorNames()
 QRgb RgbAt(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) & 0xFFFFFF;
+}
+
+QRect FaceOf(const QLabel* label)
+{
+    return label->geometry().marginsRemoved(label->contentsMargins());
 }
 
 void AddProgramRows()

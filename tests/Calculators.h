@@ -14,6 +14,11 @@ QStringList CalculatorNames();
 // The colour of one pixel of a picture, without alpha.
 QRgb RgbAt(const QImage& image, int x, int y);
 
+class QLabel;
+// Where a label-button's face and caption sit: the label itself also takes
+// in the outer pixel of its frame.
+QRect FaceOf(const QLabel* label);
+
 // A data column "program" with one row per calculator.
 void AddProgramRows();
 

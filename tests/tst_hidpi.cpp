@@ -36,7 +36,7 @@ private slots:
         for (int dx = -2; dx <= 3; ++dx)
             QCOMPARE(RgbAt(shot, x + dx, y), 0xFFFFFFu);
         QCOMPARE(RgbAt(shot, x + 4, y), 0x404040u);
-        QCOMPARE(window.findChild<QLabel*>("Label1")->geometry(), reset);
+        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label1")), reset);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,8 @@ private slots:
             QCOMPARE(button->text(), ToQString(option.Caption));
             QCOMPARE(button->geometry(), TwipsToPixels(option.Rect()));
         }
-        QCOMPARE(window.findChild<QLabel*>("Label1")->geometry(), TwipsToPixels(definition.ResetRect));
-        QCOMPARE(window.findChild<QLabel*>("Label6")->geometry(), TwipsToPixels(definition.AllRect));
+        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label1")), TwipsToPixels(definition.ResetRect));
+        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label6")), TwipsToPixels(definition.AllRect));
         QCOMPARE(window.findChild<QLineEdit*>("Text1")->geometry(), TwipsToPixels(definition.OutputRect));
         if (definition.Banner)
             QCOMPARE(window.findChild<QLabel*>("Picture1")->geometry(), TwipsToPixels(definition.Banner->Rect));
@@ -67,17 +68,36 @@ private slots:
         QApplication::setPalette(original);
     }
 
+    // Also run under a font configuration that holds the DejaVu family only,
+    // with CAPTION_FAMILY naming the face the captions must then be drawn in.
     void captionsFitTheirBoxes_data() { AddProgramRows(); }
     void captionsFitTheirBoxes()
     {
         QFETCH(QString, program);
         CalculatorWindow window(DefinitionNamed(program));
+        const QString family = qEnvironmentVariable("CAPTION_FAMILY");
+        if (!family.isEmpty())
+            QCOMPARE(QFontInfo(window.font()).family(), family);
+        const auto overflow = [](const QWidget* widget, const QString& text, int needs, int has) {
+            return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(widget->objectName(), text).arg(needs).arg(has);
+        };
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
             if (button->sizeHint().width() > button->width())
-                QFAIL(qPrintable(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
-                                     .arg(button->objectName(), button->text())
-                                     .arg(button->sizeHint().width())
-                                     .arg(button->width())));
+                QFAIL(qPrintable(overflow(button, button->text(), button->sizeHint().width(), button->width())));
+        }
+        for (QLabel* label : {window.findChild<QLabel*>("Label1"), window.findChild<QLabel*>("Label6")}) {
+            const int needs = label->fontMetrics().horizontalAdvance(label->text());
+            if (needs > label->contentsRect().width())
+                QFAIL(qPrintable(overflow(label, label->text(), needs, label->contentsRect().width())));
+        }
+        for (const char* name : {"Text2", "Text3"}) {
+            auto* box = window.findChild<QLineEdit*>(name);
+            if (!box)
+                continue;
+            // QLineEdit keeps two pixels free on each side of its text.
+            const int needs = box->fontMetrics().horizontalAdvance(box->text()) + 4;
+            if (needs > box->width())
+                QFAIL(qPrintable(overflow(box, box->text(), needs, box->width())));
         }
     }
 

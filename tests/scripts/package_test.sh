@@ -12,7 +12,7 @@ echo "package: $(basename "$deb")"
 
 info=$(dpkg-deb -f "$deb" Package Version Depends)
 grep -q "^Version: 1.0.0$" <<<"$info" || fail "version: $info"
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation; do
     grep -q "Depends:.*$library" <<<"$info" || fail "no dependency on $library"
 done
 

@@ -18,7 +18,8 @@ copied_line() {
 }
 
 # name | title | client height | rule ys | Reset left,top | ALL left,top | output left,top |
-# heading colour and box (or banner box) | a box's point | its line | ALL's line | Reset's line
+# heading colour and box (or banner box) | a box's point (its right end, 3 px inside) | its line |
+# ALL's line | Reset's line
 while IFS='|' read -r name title height rules reset all output decoration box box_line all_line reset_line; do
     echo "== $name"
     "$programs_dir/$name" >/dev/null 2>&1 &
@@ -53,14 +54,14 @@ while IFS='|' read -r name title height rules reset all output decoration box bo
     check "$name after a box" "$(copied_line)" "${box_line#*=}"
     click "$all_x" "$((all_y + 8))"
     check "$name after ALL" "$(copied_line)" "$all_line"
-    click "$reset_x" "$reset_y"
-    check "$name after Reset on its frame edge" "$(copied_line)" "$reset_line"
+    click "$((reset_x - 1))" "$((reset_y - 1))"
+    check "$name after Reset on its frame's outermost pixel" "$(copied_line)" "$reset_line"
     kill "$pid"; wait "$pid" 2>/dev/null; pid=""
 done <<'TABLE'
-tolvane|Vornak - Tolvane|288|224 256|328,200|392,200|8,264|#FF0000 233x49+96+8|230,136|set vk_adminControl1 "0"=set vk_adminControl1 "8192"|set vk_adminControl1 "2147483647"|set vk_adminControl1 "0"
-skerrin|Skerrin|216|184|328,160|392,160|8,192|#FF0000 337x37+72+0|14,120|set g_weaponDisable "0"=set g_weaponDisable "8"|set g_weaponDisable "524286"|set g_weaponDisable "0"
-pallowen|Pallowen|201|168|328,144|392,144|8,176|#00C0C0 369x37+56+0|14,88|set g_forcePowerDisable "0"=set g_forcePowerDisable "1"|set g_forcePowerDisable "262143"|set g_forcePowerDisable "0"
-dunmerle|Dunmerle|192|160|328,136|392,136|8,168|#00FF00 369x37+88+0|14,88|set dmflags "0"=set dmflags "8"|set dmflags "8056"|set dmflags "0"
+tolvane|Vornak - Tolvane|288|224 256|328,200|392,200|8,264|#FF0000 233x49+96+8|293,136|set vk_adminControl1 "0"=set vk_adminControl1 "8192"|set vk_adminControl1 "2147483647"|set vk_adminControl1 "0"
+skerrin|Skerrin|216|184|328,160|392,160|8,192|#FF0000 337x37+72+0|77,120|set g_weaponDisable "0"=set g_weaponDisable "8"|set g_weaponDisable "524286"|set g_weaponDisable "0"
+pallowen|Pallowen|201|168|328,144|392,144|8,176|#00C0C0 369x37+56+0|77,88|set g_forcePowerDisable "0"=set g_forcePowerDisable "1"|set g_forcePowerDisable "262143"|set g_forcePowerDisable "0"
+dunmerle|Dunmerle|192|160|328,136|392,136|8,168|#00FF00 369x37+88+0|101,88|set dmflags "0"=set dmflags "8"|set dmflags "8056"|set dmflags "0"
 TABLE
 
 echo "== tolvane levels"
@@ -69,18 +70,36 @@ pid=$!
 wid=$(wait_for_window "Vornak - Tolvane")
 output_x=208 output_y=273
 sleep 0.3
+# Options at their right ends, the label-buttons on their frames' outermost pixels.
 while IFS='|' read -r what x y line; do
     click "$x" "$y"
     check "tolvane after $what" "$(copied_line)" "$line"
 done <<'STEPS'
-Admin level3|198|240|set vk_adminControl3  "0"
+Admin level3|269|240|set vk_adminControl3  "0"
 Slay|230|136|set vk_adminControl3  "8192"
-Admin level2|110|240|set vk_adminControl2  "8192"
-Reset|334|208|set vk_adminControl1  "0"
-Admin level5|374|240|set vk_adminControl5  "0"
-ALL|398|208|set vk_adminControl5  "2147483647"
-Admin level4|286|240|set vk_adminControl4  "2147483647"
+Admin level2|181|240|set vk_adminControl2  "8192"
+Reset|385|217|set vk_adminControl1  "0"
+Admin level5|445|240|set vk_adminControl5  "0"
+ALL|449|199|set vk_adminControl5  "2147483647"
+Admin level4|357|240|set vk_adminControl4  "2147483647"
 STEPS
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+
+echo "== arguments are ignored"
+printf 'QWidget { background: red; font-size: 30px; }\n' >"$work/style.qss"
+shoot() {
+    local picture=$1
+    shift
+    "$programs_dir/skerrin" "$@" >/dev/null 2>&1 &
+    pid=$!
+    wid=$(wait_for_window Skerrin)
+    sleep 0.5
+    import -window "$wid" "$work/$picture.png"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+}
+shoot plain
+shoot with-arguments -stylesheet "$work/style.qss" -reverse -title Other --help
+differ=$(compare -metric AE "$work/plain.png" "$work/with-arguments.png" null: 2>&1)
+check "skerrin -stylesheet FILE -reverse looks like skerrin (differing pixels)" "$differ" "0"
 
 finish
