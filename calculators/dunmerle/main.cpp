@@ -1,7 +1,8 @@
 #include "DunmerleDefinition.h"
+#include "ProgramIdentity.h"
 #include "RunCalculator.h"
 
 int main(int argc, char* argv[])
 {
-    return RunCalculator(argc, argv, DunmerleDefinition);
+    return RunCalculator(argc, argv, DunmerleDefinition, DesktopEntryId);
 }

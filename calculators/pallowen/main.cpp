@@ -1,7 +1,8 @@
 #include "PallowenDefinition.h"
+#include "ProgramIdentity.h"
 #include "RunCalculator.h"
 
 int main(int argc, char* argv[])
 {
-    return RunCalculator(argc, argv, PallowenDefinition);
+    return RunCalculator(argc, argv, PallowenDefinition, DesktopEntryId);
 }

@@ -1,7 +1,8 @@
 #include "SkerrinDefinition.h"
+#include "ProgramIdentity.h"
 #include "RunCalculator.h"
 
 int main(int argc, char* argv[])
 {
-    return RunCalculator(argc, argv, SkerrinDefinition);
+    return RunCalculator(argc, argv, SkerrinDefinition, DesktopEntryId);
 }
