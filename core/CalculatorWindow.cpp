@@ -1,5 +1,6 @@
 #include "CalculatorWindow.h"
 
+#include "AccessibleElements.h"
 #include "CalculatorLook.h"
 #include "LabelButton.h"
 #include "Outline.h"
@@ -54,6 +55,7 @@ bool TextFits(const QWidget* widget, const QString& text, int room)
 CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidget* parent)
     : QWidget(parent), definition_(definition), tally_(definition, *this)
 {
+    InstallAccessibleElements();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(definition.Title));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
@@ -139,15 +141,24 @@ void CalculatorWindow::BuildLevelOptions()
         return;
     levelGroup_ = new QButtonGroup(this);
     levelGroup_->setExclusive(true);
-    options_.reserve(definition_.LevelOptions.size());
-    for (const LevelOption& option : definition_.LevelOptions) {
+    // Created left to right as they stand on screen, which is the order in
+    // which a screen reader lists them; options_ keeps the definition's order.
+    std::vector<const LevelOption*> onScreen;
+    for (const LevelOption& option : definition_.LevelOptions)
+        onScreen.push_back(&option);
+    std::stable_sort(onScreen.begin(), onScreen.end(), [](const LevelOption* a, const LevelOption* b) {
+        return std::pair(a->Top, a->Left) < std::pair(b->Top, b->Left);
+    });
+    options_.resize(definition_.LevelOptions.size());
+    for (const LevelOption* shown : onScreen) {
+        const LevelOption& option = *shown;
         auto* button = new WholeRectButton<QRadioButton>(ToQString(option.Caption), this);
         button->setObjectName(ToQString(option.ControlName));
         button->setGeometry(TwipsToPixels(option.Rect()));
         button->setPalette(CalculatorLook::IndicatorPalette());
         levelGroup_->addButton(button);
         button->setChecked(option.InitiallySelected);
-        options_.push_back(button);
+        options_[static_cast<std::size_t>(&option - definition_.LevelOptions.data())] = button;
     }
     // Connected only now, so the initial selection leaves the prefix alone.
     // toggled, not clicked: re-choosing the selected level writes nothing, so

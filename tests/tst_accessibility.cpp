@@ -17,6 +17,7 @@ private slots:
     {
         QFETCH(QString, program);
         CalculatorWindow window(DefinitionNamed(program));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
         for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
             QVERIFY(face);
