@@ -17,7 +17,8 @@ QImage Shot(CalculatorWindow& window)
 {
     window.show();
     auto* line = window.findChild<QLineEdit*>("Text1");
-    QTest::qWaitFor([line] { return !line->text().isEmpty(); });
+    if (!QTest::qWaitFor([line] { return !line->text().isEmpty(); }))
+        return {};
     return window.grab().toImage();
 }
 

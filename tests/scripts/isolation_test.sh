@@ -10,7 +10,9 @@ start_xvfb
 while IFS='|' read -r name title box all reset output; do
     home="$work/home-$name"
     mkdir -p "$home"
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+    # A session bus of its own: without one, Qt may autolaunch a bus daemon
+    # (where dbus-launch exists), which strace would follow and wait for.
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" dbus-run-session -- \
         strace -f -qq --seccomp-bpf -e trace=open,openat,openat2,creat,socket -o "$work/$name.trace" \
         "$programs_dir/$name" >/dev/null 2>&1 &
     pid=$!
@@ -22,8 +24,9 @@ while IFS='|' read -r name title box all reset output; do
     done
     xdotool key ctrl+a ctrl+c
     sleep 0.3
-    # strace waits for the program it started: end the program, not strace.
-    pkill -P "$pid"; wait "$pid" 2>/dev/null; pid=""
+    # strace waits for the program it started: end the program, not strace;
+    # then strace, and with it the session, end by themselves.
+    pkill -P "$(pgrep -P "$pid" -x strace)"; wait "$pid" 2>/dev/null; pid=""
 
     trace="$work/$name.trace"
     writes=$(grep -E '(open|openat|openat2)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)|creat\(' "$trace" |

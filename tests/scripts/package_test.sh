@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its contents and metadata, validates its
-# desktop entries and AppStream files, and starts each program from the
-# unpacked package.
+# Builds the Debian package, checks its contents and metadata, runs lintian
+# on it, validates its desktop entries, AppStream files and manual pages, and
+# starts each program from the unpacked package.
 set -uo pipefail
 build=$1
 source "$(dirname "$0")/common.sh"
@@ -10,13 +10,24 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null || { echo "FAIL:
 deb=$(ls "$work"/*.deb)
 echo "package: $(basename "$deb")"
 
-info=$(dpkg-deb -f "$deb" Package Version Depends)
+info=$(dpkg-deb -f "$deb" Package Version Depends Recommends)
 grep -q "^Version: 1.0.0$" <<<"$info" || fail "version: $info"
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation; do
     grep -q "Depends:.*$library" <<<"$info" || fail "no dependency on $library"
 done
 
+grep -q "^Recommends:.*qt6-wayland" <<<"$info" || fail "qt6-wayland not recommended"
+
+# Debian's own check of the package: no error, no warning.
+lintian --allow-root --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
+complaints=$(grep -E '^[EW]: ' "$work/lintian.txt")
+[ -z "$complaints" ] && echo "ok: lintian" || fail "lintian: $complaints"
+
 dpkg-deb -x "$deb" "$work/root"
+doc="$work/root/usr/share/doc/bitmask-calculators"
+grep -q "^License: Expat" "$doc/copyright" && grep -q "Copyright: 2026 The bitmask calculators developers" "$doc/copyright" ||
+    fail "the copyright file does not name the MIT (Expat) licence"
+[ -f "$doc/changelog.gz" ] || fail "no changelog"
 programs=(tolvane skerrin pallowen dunmerle)
 ids=(Tolvane Skerrin Pallowen Dunmerle)
 [ -f "$work/root/usr/share/icons/hicolor/32x32/apps/bitmask-calculators.png" ] || fail "no icon"
@@ -28,6 +39,13 @@ for i in "${!programs[@]}"; do
     desktop-file-validate "$desktop" || fail "$desktop"
     grep -q "^Exec=$program$" "$desktop" || fail "$desktop does not start $program"
     appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$metainfo"
+    manual="$work/root/usr/share/man/man1/$program.1.gz"
+    if [ -f "$manual" ]; then
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
+        [ -z "$warnings" ] && echo "ok: $program manual" || fail "$program manual: $warnings"
+    else
+        fail "no manual page for $program"
+    fi
     # A program that is still running after a few seconds has started and opened its window.
     QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/$program" >/dev/null 2>&1
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
