@@ -55,25 +55,25 @@ void FlagTally::ApplyLevelChoice(const LevelOption& option)
     SetPrefix(option.Prefix);
 }
 
-void FlagTally::AppendCommandLine(std::string& line) const
+void AppendCommandLine(const TallyState& state, std::string& line)
 {
-    line += state_.Prefix;
-    line += state_.Separator;
-    line += state_.Quote;
-    line += state_.Total;
-    line += state_.Quote;
+    line += state.Prefix;
+    line += state.Separator;
+    line += state.Quote;
+    line += state.Total;
+    line += state.Quote;
 }
 
 std::string FlagTally::ComposeCommandLine() const
 {
     std::string line;
-    AppendCommandLine(line);
+    AppendCommandLine(state_, line);
     return line;
 }
 
 void FlagTally::RefreshOutput()
 {
     refreshBuffer_.clear();
-    AppendCommandLine(refreshBuffer_);
+    AppendCommandLine(state_, refreshBuffer_);
     view_.SetOutputText(refreshBuffer_);
 }

@@ -35,13 +35,15 @@ public:
     const CalculatorDefinition& Definition() const { return definition_; }
 
 private:
-    void AppendCommandLine(std::string& line) const;
-
     const CalculatorDefinition& definition_;
     TallyView& view_;
     TallyState state_;
     std::string refreshBuffer_;  // reused so the idle tick allocates nothing
 };
+
+// The command line: Prefix, Separator, Quote, Total and Quote, joined with
+// nothing added, trimmed or escaped.
+void AppendCommandLine(const TallyState& state, std::string& line);
 
 // Plain decimal digits of a whole number: no sign, grouping, point or exponent.
 std::string FormatTotal(double total);

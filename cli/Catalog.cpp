@@ -1,0 +1,84 @@
+#include "Catalog.h"
+
+#include "AllCalculators.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// "set vk_adminControl3 " -> "vk_adminControl3"
+std::string VariableOf(std::string_view prefix)
+{
+    constexpr std::string_view command = "set ";
+    if (prefix.starts_with(command))
+        prefix.remove_prefix(command.size());
+    while (!prefix.empty() && prefix.back() == ' ')
+        prefix.remove_suffix(1);
+    return std::string(prefix);
+}
+
+// The level an option stands for: the number its caption ends with.
+int LevelOf(const LevelOption& option)
+{
+    int level = 0;
+    int scale = 1;
+    for (auto c = option.Caption.rbegin(); c != option.Caption.rend() && std::isdigit(static_cast<unsigned char>(*c));
+         ++c, scale *= 10)
+        level += (*c - '0') * scale;
+    return level;
+}
+
+std::vector<CatalogEntry> BuildCatalog()
+{
+    std::vector<CatalogEntry> entries;
+    for (const NamedCalculator& calculator : AllCalculators()) {
+        CatalogEntry entry{calculator.Program, &calculator.Definition, {}};
+        const auto options = calculator.Definition.LevelOptions;
+        if (options.empty()) {
+            entry.Variables.push_back(VariableOf(calculator.Definition.InitialPrefix));
+        } else {
+            std::vector<const LevelOption*> byLevel;
+            for (const LevelOption& option : options)
+                byLevel.push_back(&option);
+            std::stable_sort(byLevel.begin(), byLevel.end(),
+                             [](const LevelOption* a, const LevelOption* b) { return LevelOf(*a) < LevelOf(*b); });
+            for (const LevelOption* option : byLevel)
+                entry.Variables.push_back(VariableOf(option->Prefix));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::span<const CatalogEntry> Catalog()
+{
+    static const std::vector<CatalogEntry> entries = BuildCatalog();
+    return entries;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+const CatalogEntry* FindCalculator(std::string_view program)
+{
+    for (const CatalogEntry& entry : Catalog())
+        if (EqualsIgnoringCase(entry.Program, program))
+            return &entry;
+    return nullptr;
+}
+
+std::optional<VariableMatch> FindVariable(std::string_view name)
+{
+    for (const CatalogEntry& entry : Catalog())
+        for (std::size_t i = 0; i < entry.Variables.size(); ++i)
+            if (EqualsIgnoringCase(entry.Variables[i], name))
+                return VariableMatch{&entry, i};
+    return std::nullopt;
+}

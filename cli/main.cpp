@@ -1,0 +1,81 @@
+// bitmaskcalc: the calculators' companion on the command line. It encodes
+// captions into the line a window would show, decodes values and pasted
+// lines back into captions, and explains the calculators' variables in a
+// server configuration.
+
+#include "Commands.h"
+#include "Version.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char* argv[])
+{
+    CLI::App app{"Encode, decode and explain the bitmask values of the four calculators "
+                 "(tolvane, skerrin, pallowen, dunmerle).",
+                 "bitmaskcalc"};
+    app.set_version_flag("--version", std::string(VersionText));
+    app.require_subcommand(1);
+    app.footer("Exit status: 0 when everything read was understood, 1 when a value holds bits that no box "
+               "has or is not a value, 2 on a usage error.");
+
+    std::string name;
+    bool json = false;
+    auto* list = app.add_subcommand("list", "The four calculators: name, variable(s), number of boxes, full value");
+
+    auto* show = app.add_subcommand("show", "Every box of a calculator: its number N, value 2^(N-1) and caption");
+    show->add_option("NAME", name, "tolvane, skerrin, pallowen or dunmerle")->required();
+    show->add_flag("--json", json, "One JSON document instead of text");
+
+    int level = 1;
+    std::vector<std::string> captions;
+    auto* encode = app.add_subcommand("encode", "The line that sets the total of the named boxes");
+    encode->add_option("NAME", name, "tolvane, skerrin, pallowen or dunmerle")->required();
+    auto* levelOption = encode->add_option("--level", level, "Tolvane's level, 1 to 5 (default 1)");
+    encode->add_option("CAPTION", captions, "Captions of the boxes to tick, whole words in any letter case");
+
+    std::string first;
+    std::string second;
+    auto* decode = app.add_subcommand("decode", "The captions of a value or of a pasted line, one per line");
+    decode->add_option("NAME", first, "[NAME] VALUE|LINE: a value from 0 to 2147483647 with the calculator's "
+                                      "name, or a line such as 'set g_weaponDisable \"40\"'")
+        ->required();
+    auto* valueOption = decode->add_option("VALUE", second, "The value or line when NAME is given");
+    decode->add_flag("--json", json, "One JSON document instead of text");
+
+    std::string file;
+    auto* explain = app.add_subcommand("explain", "Every setting of the calculators' variables in a server "
+                                                  "configuration, with its captions");
+    explain->add_option("FILE", file, "The configuration file, or - for standard input")->required();
+    explain->add_flag("--json", json, "One JSON document instead of text");
+
+    // Named here, so the message says which word was not a command.
+    if (argc > 1 && argv[1][0] != '-') {
+        bool known = false;
+        for (const CLI::App* command : app.get_subcommands({}))
+            known = known || command->get_name() == argv[1];
+        if (!known)
+            return Commands::Usage("unknown command '" + std::string(argv[1]) +
+                                   "' (one of: list, show, encode, decode, explain)");
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Commands::Usage(e.what());
+    }
+
+    if (list->parsed())
+        return Commands::List();
+    if (show->parsed())
+        return Commands::Show(name, json);
+    if (encode->parsed())
+        return Commands::Encode(name, levelOption->count() ? std::optional(level) : std::nullopt, captions);
+    if (decode->parsed())
+        return Commands::Decode(first, valueOption->count() ? std::optional(second) : std::nullopt, json);
+    return Commands::Explain(file, json);
+}
