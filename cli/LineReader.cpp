@@ -7,18 +7,22 @@ namespace {
 constexpr std::size_t ChunkSize = 64 * 1024;
 }
 
-LineReader::LineReader(std::istream& in) : in_(in), buffer_(MaxLength + ChunkSize) {}
+namespace {
+constexpr std::size_t Capacity = LineReader::MaxLength + ChunkSize;
+}
+
+LineReader::LineReader(std::istream& in) : in_(in), buffer_(std::make_unique_for_overwrite<char[]>(Capacity)) {}
 
 bool LineReader::Fill()
 {
     if (atEnd_)
         return false;
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+    in_.read(buffer_.get() + end_, static_cast<std::streamsize>(Capacity - end_));
     const auto got = static_cast<std::size_t>(in_.gcount());
     end_ += got;
     if (got == 0)
@@ -30,8 +34,8 @@ bool LineReader::Next(Line& line)
 {
     bool skipping = false;
     for (;;) {
-        const char* first = buffer_.data() + begin_;
-        const char* last = buffer_.data() + end_;
+        const char* first = buffer_.get() + begin_;
+        const char* last = buffer_.get() + end_;
         const char* newline = std::find(first, last, '\n');
         if (newline != last || (atEnd_ && (first != last || skipping))) {
             std::string_view text(first, static_cast<std::size_t>(newline - first));

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 // Reads text line by line in fixed memory, whatever the size of the input:
 // a line longer than MaxLength is reported as too long and skipped.
@@ -25,7 +25,7 @@ private:
     bool Fill();
 
     std::istream& in_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // MaxLength + one chunk, never grown
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t number_ = 0;

@@ -51,4 +51,15 @@ for i in "${!programs[@]}"; do
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
 done
 
+companion="$work/root/usr/bin/bitmaskcalc"
+[ -x "$companion" ] || fail "no program bitmaskcalc"
+check "bitmaskcalc from the package" "$("$companion" encode dunmerle "no fall damage")" 'set dmflags "8"'
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/bitmaskcalc.1.gz" 2>&1 >/dev/null)
+[ $? -eq 0 ] && [ -z "$warnings" ] && echo "ok: bitmaskcalc manual" || fail "bitmaskcalc manual: $warnings"
+completion="$work/root/usr/share/bash-completion/completions/bitmaskcalc"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc show p); COMP_CWORD=2; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
+check "bash completes calculator names" "$completed" "pallowen"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc e); COMP_CWORD=1; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
+check "bash completes commands" "$completed" "encode explain"
+
 finish

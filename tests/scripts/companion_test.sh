@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs bitmaskcalc as an administrator or a script would: every command, its
+# output and exit status, every usage error (one message naming the bad
+# word, nothing on standard output), and explain on a hand-kept server
+# configuration.
+set -uo pipefail
+program=$1
+fixtures=$2
+source "$(dirname "$0")/common.sh"
+
+run() { "$program" "$@" >"$work/out" 2>"$work/err"; status=$?; }
+
+# expect STATUS STDOUT ARGS...: the exact output and status (STDOUT may span lines).
+expect() {
+    local want_status=$1 want_out=$2
+    shift 2
+    run "$@"
+    check "$* (status)" "$status" "$want_status"
+    check "$* (output)" "$(cat "$work/out")" "$want_out"
+}
+
+# usage_error WORD ARGS...: status 2, nothing on standard output, one message
+# on standard error that names WORD and points to --help.
+usage_error() {
+    local word=$1
+    shift
+    run "$@"
+    check "$* (status)" "$status" 2
+    check "$* (nothing on standard output)" "$(cat "$work/out")" ""
+    grep -qF -- "$word" "$work/err" && grep -qF -- "--help" "$work/err" && echo "ok: $* (message)" ||
+        fail "$* (message): $(cat "$work/err")"
+}
+
+expect 0 'set g_weaponDisable "48"' encode skerrin "bryar pistol" BLASTER
+expect 0 'set g_weaponDisable "48"' encode skerrin Blaster "Bryar Pistol" blaster
+expect 0 'set vk_adminControl1 "0"' encode tolvane
+expect 0 'set vk_adminControl3 "8193"' encode tolvane --level 3 slay admintele
+expect 0 'set dmflags "8056"' encode dunmerle "no fall damage" "fixed fov" "force kick flip" "easy start rolling" \
+    "no footsteps" "jk2 yellow dfa" "jk2 style rolling" "no slide on heads" "enable macro scanning"
+expect 0 $'Bryar Pistol\nBlaster' decode 'seta g_weaponDisable "48"'
+expect 0 $'Bryar Pistol\nBlaster' decode skerrin 48
+expect 0 $'AdminTele\nSlay' decode '  SETU   VK_ADMINCONTROL2	8193 '
+expect 0 'No Fall Damage' decode dunmerle 'dmflags 8'
+expect 0 '' decode pallowen 0
+expect 1 'Stun Baton' decode skerrin 3
+grep -q "bit value 1$" "$work/err" && echo "ok: unknown bit named" || fail "unknown bit: $(cat "$work/err")"
+expect 1 '' decode 'set dmflags 135'
+grep -q "bit values 1, 2, 4, 128$" "$work/err" && echo "ok: unknown bits named" || fail "unknown bits: $(cat "$work/err")"
+expect 0 '1.00' --version
+
+usage_error frob frob
+usage_error skerin show skerin
+usage_error skerin encode skerin Blaster
+usage_error 'bryar' encode skerrin bryar
+usage_error 'level' encode skerrin --level 2 Blaster
+usage_error 6 encode tolvane --level 6
+usage_error 0 encode tolvane --level 0
+usage_error '-5' decode skerrin -5
+usage_error '3.5' decode skerrin 3.5
+usage_error '2147483648' decode tolvane 2147483648
+usage_error '40' decode 40
+usage_error 'g_weapondisabled' decode 'set g_weapondisabled 40'
+usage_error 'g_weaponDisable' decode dunmerle 'set g_weaponDisable 40'
+usage_error 'abc' decode 'set dmflags abc'
+usage_error "$work/missing.cfg" explain "$work/missing.cfg"
+usage_error "$work" explain "$work"
+usage_error extra list extra
+
+run --help
+check "--help (status)" "$status" 0
+grep -q "explain" "$work/out" && echo "ok: --help lists the commands" || fail "--help: $(cat "$work/out")"
+run list
+check "list (status)" "$status" 0
+check "list" "$(awk '{print $1, $NF}' "$work/out" | tr '\n' ' ')" \
+    "tolvane 2147483647 skerrin 524286 pallowen 262143 dunmerle 8056 "
+run show skerrin
+check "show skerrin" "$(sed -n '1p;$p' "$work/out" | tr -s ' ')" $' 2 2 Stun Baton\n19 262144 Turret'
+
+# The hand-kept configuration: comments, mixed case, CRLF, tabs, joined
+# commands, bad values and unknown bits, every line reported as kept.
+(cd "$fixtures" && "$program" explain server.cfg >"$work/out" 2>"$work/err")
+check "explain server.cfg (status)" "$?" 1
+diff -u "$fixtures/server.cfg.out" "$work/out" && echo "ok: explain output" || fail "explain output"
+diff -u "$fixtures/server.cfg.err" "$work/err" && echo "ok: explain problems" || fail "explain problems"
+"$program" explain - <"$fixtures/server.cfg" >"$work/stdin.out" 2>/dev/null
+check "explain - reads standard input" "$(sed 's/^(standard input)/server.cfg/' "$work/stdin.out")" \
+    "$(cat "$fixtures/server.cfg.out")"
+printf 'set dmflags 8\n' | "$program" explain - >"$work/out" 2>&1
+check "explain - (status)" "$?" 0
+
+# --json: one document that a JSON reader takes.
+for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cfg"; do
+    # shellcheck disable=SC2086
+    "$program" $command --json >"$work/out" 2>/dev/null
+    python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" &&
+        echo "ok: $command --json" || fail "$command --json is not one JSON document"
+done
+findings=$(python3 -c 'import json, sys; d = json.load(sys.stdin); print(len(d["findings"]), d["findings"][0]["captions"])' <"$work/out")
+check "explain --json findings" "$findings" "14 ['Bryar Pistol', 'Blaster']"
+
+# No toolkit: the companion links no Qt library.
+ldd "$program" | grep -qi qt && fail "bitmaskcalc links Qt" || echo "ok: no Qt linked"
+
+finish
