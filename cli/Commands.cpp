@@ -73,12 +73,24 @@ public:
 
     void Setting(std::size_t line, const VariableMatch& variable, std::uint32_t value, const Decoded& decoded) override
     {
-        std::cout << name_ << ':' << line << ": " << variable.Name() << " = " << value << ':';
+        // One reused buffer and one write a line: explain prints a line for
+        // most lines of a configuration.
+        text_.assign(name_);
+        text_ += ':';
+        text_ += std::to_string(line);
+        text_ += ": ";
+        text_ += variable.Name();
+        text_ += " = ";
+        text_ += std::to_string(value);
+        text_ += ':';
         if (decoded.Flags.empty())
-            std::cout << (value == 0 ? " none" : " no known box");
-        for (std::size_t i = 0; i < decoded.Flags.size(); ++i)
-            std::cout << (i == 0 ? " " : ", ") << decoded.Flags[i]->Caption;
-        std::cout << '\n';
+            text_ += value == 0 ? " none" : " no known box";
+        for (std::size_t i = 0; i < decoded.Flags.size(); ++i) {
+            text_ += i == 0 ? " " : ", ";
+            text_ += decoded.Flags[i]->Caption;
+        }
+        text_ += '\n';
+        std::cout.write(text_.data(), static_cast<std::streamsize>(text_.size()));
     }
     void Problem(std::size_t line, std::string_view message) override
     {
@@ -87,6 +99,7 @@ public:
 
 private:
     std::string name_;
+    std::string text_;
 };
 
 // Streams one JSON document: each finding is written as it is made, so the
@@ -251,6 +264,9 @@ int Explain(const std::string& file, bool asJson)
     }
     std::istream& in = standardInput ? std::cin : opened;
     const std::string name = standardInput ? "(standard input)" : file;
+    // A configuration may hold a problem on every line: write standard error
+    // in blocks rather than a write per word, and flush it at the end.
+    std::cerr.unsetf(std::ios::unitbuf);
     bool understood = false;
     if (asJson) {
         JsonSink sink(name);
@@ -259,6 +275,8 @@ int Explain(const std::string& file, bool asJson)
         TextSink sink(name);
         understood = ::Explain(in, sink);
     }
+    std::cerr.flush();
+    std::cerr.setf(std::ios::unitbuf);
     if (in.bad())
         return Usage("cannot read " + Quoted(name));
     return understood ? Understood : Problems;

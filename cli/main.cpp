@@ -8,8 +8,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 int main(int argc, char* argv[])
 {
+    // Only iostreams write here: no need to keep them in step with stdio.
+    std::ios::sync_with_stdio(false);
     CLI::App app{"Encode, decode and explain the bitmask values of the four calculators "
                  "(tolvane, skerrin, pallowen, dunmerle).",
                  "bitmaskcalc"};
