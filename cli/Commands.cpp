@@ -20,20 +20,20 @@ namespace {
 
 using nlohmann::json;
 
+// Outside text may hold any bytes: never let it stop the output.
+std::string Dumped(const json& document, int indent = -1)
+{
+    return document.dump(indent, ' ', false, json::error_handler_t::replace);
+}
+
 void Print(const json& document)
 {
-    // Outside text may hold any bytes: never let it stop the output.
-    std::cout << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    std::cout << Dumped(document, 2) << '\n';
 }
 
 std::string Quoted(std::string_view text)
 {
     return "'" + Printable(text) + "'";
-}
-
-const CatalogEntry* CalculatorOrNull(const std::string& name)
-{
-    return FindCalculator(name);
 }
 
 int UnknownCalculator(const std::string& name)
@@ -108,7 +108,7 @@ class JsonSink final : public ExplainSink {
 public:
     explicit JsonSink(const std::string& name) : name_(name)
     {
-        std::cout << "{\"file\": " << json(name).dump(-1, ' ', false, json::error_handler_t::replace)
+        std::cout << "{\"file\": " << Dumped(name)
                   << ", \"findings\": [";
     }
     ~JsonSink() { std::cout << (first_ ? "]}\n" : "\n]}\n"); }
@@ -131,7 +131,7 @@ public:
 private:
     void Write(const json& finding)
     {
-        std::cout << (first_ ? "\n  " : ",\n  ") << finding.dump(-1, ' ', false, json::error_handler_t::replace);
+        std::cout << (first_ ? "\n  " : ",\n  ") << Dumped(finding);
         first_ = false;
     }
     std::string name_;
@@ -158,7 +158,7 @@ int List()
 
 int Show(const std::string& name, bool asJson)
 {
-    const CatalogEntry* calculator = CalculatorOrNull(name);
+    const CatalogEntry* calculator = FindCalculator(name);
     if (!calculator)
         return UnknownCalculator(name);
     if (asJson) {
@@ -178,7 +178,7 @@ int Show(const std::string& name, bool asJson)
 
 int Encode(const std::string& name, std::optional<int> level, const std::vector<std::string>& captions)
 {
-    const CatalogEntry* calculator = CalculatorOrNull(name);
+    const CatalogEntry* calculator = FindCalculator(name);
     if (!calculator)
         return UnknownCalculator(name);
     const auto levels = static_cast<int>(calculator->Variables.size());
@@ -203,7 +203,7 @@ int Decode(const std::string& first, const std::optional<std::string>& second, b
 {
     const CatalogEntry* calculator = nullptr;
     if (second) {
-        calculator = CalculatorOrNull(first);
+        calculator = FindCalculator(first);
         if (!calculator)
             return UnknownCalculator(first);
     }

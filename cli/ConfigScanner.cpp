@@ -2,6 +2,7 @@
 
 #include "Catalog.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,6 +27,7 @@ const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line)
 {
     assignments_.clear();
     words_.clear();
+    const auto commentAt = [line](std::size_t i) { return line.substr(i, 2) == "//"; };
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -34,18 +36,17 @@ const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line)
         } else if (c == ';') {
             Finish();
             ++i;
-        } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+        } else if (commentAt(i)) {
             break;
         } else if (c == '"') {
             // A quoted word; an unclosed quote runs to the end of the line.
-            const std::size_t close = line.find('"', i + 1);
-            const std::size_t end = close == std::string_view::npos ? line.size() : close;
+            const std::size_t end = std::min(line.find('"', i + 1), line.size());
             words_.push_back(line.substr(i + 1, end - i - 1));
-            i = close == std::string_view::npos ? line.size() : close + 1;
+            i = end + 1;
         } else {
+            // A plain word ends where a blank, a command, a quote or a comment begins.
             const std::size_t start = i;
-            while (i < line.size() && !IsBlank(line[i]) && line[i] != ';' && line[i] != '"' &&
-                   !(line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/'))
+            while (i < line.size() && !IsBlank(line[i]) && line[i] != ';' && line[i] != '"' && !commentAt(i))
                 ++i;
             words_.push_back(line.substr(start, i - start));
         }

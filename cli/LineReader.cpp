@@ -13,10 +13,10 @@ constexpr std::size_t Capacity = LineReader::MaxLength + ChunkSize;
 
 LineReader::LineReader(std::istream& in) : in_(in), buffer_(std::make_unique_for_overwrite<char[]>(Capacity)) {}
 
-bool LineReader::Fill()
+void LineReader::Fill()
 {
     if (atEnd_)
-        return false;
+        return;
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
@@ -27,7 +27,6 @@ bool LineReader::Fill()
     end_ += got;
     if (got == 0)
         atEnd_ = true;
-    return got > 0;
 }
 
 bool LineReader::Next(Line& line)

@@ -22,7 +22,7 @@ public:
     bool Next(Line& line);
 
 private:
-    bool Fill();
+    void Fill();
 
     std::istream& in_;
     std::unique_ptr<char[]> buffer_;  // MaxLength + one chunk, never grown

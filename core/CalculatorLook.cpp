@@ -88,11 +88,15 @@ static_assert(std::size(LightIndicators) == QPalette::NColorRoles);
 
 QPalette IndicatorPalette()
 {
-    // Every role of every group set, so none is taken from the desktop.
-    QPalette palette;
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (const RoleColour& entry : LightIndicators)
-            palette.setColor(group, entry.Role, QColor::fromRgba(entry.Argb));
+    // Built once and shared (QPalette is implicitly shared) by every box and
+    // option. Every role of every group is set, so none is taken from the desktop.
+    static const QPalette palette = [] {
+        QPalette light;
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const RoleColour& entry : LightIndicators)
+                light.setColor(group, entry.Role, QColor::fromRgba(entry.Argb));
+        return light;
+    }();
     return palette;
 }
 

@@ -4,10 +4,12 @@ work=$(mktemp -d)
 failures=0
 pid=""
 xvfb=""
+server=""  # any other server a script starts (weston): ended on exit too
 
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -n "$server" ] && kill "$server" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT

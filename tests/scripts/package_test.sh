@@ -23,6 +23,14 @@ lintian --allow-root --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
 complaints=$(grep -E '^[EW]: ' "$work/lintian.txt")
 [ -z "$complaints" ] && echo "ok: lintian" || fail "lintian: $complaints"
 
+# A manual page that exists and renders without a warning.
+check_manual() {
+    local manual="$work/root/usr/share/man/man1/$1.1.gz" warnings
+    [ -f "$manual" ] || { fail "no manual page for $1"; return; }
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
+    [ -z "$warnings" ] && echo "ok: $1 manual" || fail "$1 manual: $warnings"
+}
+
 dpkg-deb -x "$deb" "$work/root"
 doc="$work/root/usr/share/doc/bitmask-calculators"
 grep -q "^License: Expat" "$doc/copyright" && grep -q "Copyright: 2026 The bitmask calculators developers" "$doc/copyright" ||
@@ -39,13 +47,7 @@ for i in "${!programs[@]}"; do
     desktop-file-validate "$desktop" || fail "$desktop"
     grep -q "^Exec=$program$" "$desktop" || fail "$desktop does not start $program"
     appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$metainfo"
-    manual="$work/root/usr/share/man/man1/$program.1.gz"
-    if [ -f "$manual" ]; then
-        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
-        [ -z "$warnings" ] && echo "ok: $program manual" || fail "$program manual: $warnings"
-    else
-        fail "no manual page for $program"
-    fi
+    check_manual "$program"
     # A program that is still running after a few seconds has started and opened its window.
     QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/$program" >/dev/null 2>&1
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
@@ -54,8 +56,7 @@ done
 companion="$work/root/usr/bin/bitmaskcalc"
 [ -x "$companion" ] || fail "no program bitmaskcalc"
 check "bitmaskcalc from the package" "$("$companion" encode dunmerle "no fall damage")" 'set dmflags "8"'
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/bitmaskcalc.1.gz" 2>&1 >/dev/null)
-[ $? -eq 0 ] && [ -z "$warnings" ] && echo "ok: bitmaskcalc manual" || fail "bitmaskcalc manual: $warnings"
+check_manual bitmaskcalc
 completion="$work/root/usr/share/bash-completion/completions/bitmaskcalc"
 completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc show p); COMP_CWORD=2; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
 check "bash completes calculator names" "$completed" "pallowen"

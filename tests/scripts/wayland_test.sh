@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$work/root" >/dev/null || { echo "FAIL: insta
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=headless-backend.so --socket=wayland-calculators --idle-time=0 >"$work/weston.log" 2>&1 &
-xvfb=$!  # ended by the shared cleanup
+server=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-calculators" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-calculators" ] || { cat "$work/weston.log"; echo "FAIL: weston did not start"; exit 1; }
 

@@ -12,3 +12,12 @@ function(install_gzipped source destination)
     add_custom_target(${target} ALL DEPENDS ${compressed})
     install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
+
+# Drops the compiler's version notes (.comment) from a program after each
+# link: they serve nobody at run time, and Debian strips them too.
+function(drop_compiler_notes target)
+    if(CMAKE_OBJCOPY AND NOT WIN32)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>)
+    endif()
+endfunction()
