@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -69,15 +70,20 @@ private slots:
     }
 
     // Also run under a font configuration that holds the DejaVu family only,
-    // with CAPTION_FAMILY naming the face the captions must then be drawn in.
+    // with CAPTION_FAMILY naming the face the captions must then be drawn in
+    // and CAPTION_FAMILY_PACKAGE the package that provides it.
     void captionsFitTheirBoxes_data() { AddProgramRows(); }
     void captionsFitTheirBoxes()
     {
         QFETCH(QString, program);
         CalculatorWindow window(DefinitionNamed(program));
         const QString family = qEnvironmentVariable("CAPTION_FAMILY");
-        if (!family.isEmpty())
+        if (!family.isEmpty()) {
+            if (!QFontDatabase::families().contains(family))
+                QFAIL(qPrintable(QStringLiteral("this machine has no \"%1\" face: install %2")
+                                     .arg(family, qEnvironmentVariable("CAPTION_FAMILY_PACKAGE"))));
             QCOMPARE(QFontInfo(window.font()).family(), family);
+        }
         const auto overflow = [](const QWidget* widget, const QString& text, int needs, int has) {
             return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(widget->objectName(), text).arg(needs).arg(has);
         };
