@@ -3,7 +3,9 @@
 #include "Bitmask.h"
 #include "Catalog.h"
 #include "ConfigScanner.h"
+#include "Editor.h"
 #include "Explainer.h"
+#include "SafeReplace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,10 +64,42 @@ bool LooksLikeValue(std::string_view text)
                         [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+int FileError(const std::string& message)
+{
+    std::cerr << "bitmaskcalc: " << message << '\n';
+    return UsageError;
+}
+
+// A value read that is not one: a problem found, as explain reports it.
 int NotAValue(std::string_view text)
 {
-    return Usage(Quoted(text) + " is not a value: values are plain digits from 0 to 2147483647");
+    std::cerr << "bitmaskcalc: " << Quoted(text) << " is not a value: values are plain digits from 0 to 2147483647\n";
+    return Problems;
 }
+
+// Findings go to standard output and problems to standard error, each
+// buffered; turning from one to the other flushes the first, so that with
+// 2>&1 every problem still shows beside its line.
+class Streams {
+public:
+    std::ostream& Out()
+    {
+        if (errors_)
+            std::cerr.flush();
+        errors_ = false;
+        return std::cout;
+    }
+    std::ostream& Err()
+    {
+        if (!errors_)
+            std::cout.flush();
+        errors_ = true;
+        return std::cerr;
+    }
+
+private:
+    bool errors_ = false;
+};
 
 class TextSink final : public ExplainSink {
 public:
@@ -90,16 +124,17 @@ public:
             text_ += decoded.Flags[i]->Caption;
         }
         text_ += '\n';
-        std::cout.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        streams_.Out().write(text_.data(), static_cast<std::streamsize>(text_.size()));
     }
     void Problem(std::size_t line, std::string_view message) override
     {
-        std::cerr << name_ << ':' << line << ": " << message << '\n';
+        streams_.Err() << name_ << ':' << line << ": " << message << '\n';
     }
 
 private:
     std::string name_;
     std::string text_;
+    Streams streams_;
 };
 
 // Streams one JSON document: each finding is written as it is made, so the
@@ -108,10 +143,9 @@ class JsonSink final : public ExplainSink {
 public:
     explicit JsonSink(const std::string& name) : name_(name)
     {
-        std::cout << "{\"file\": " << Dumped(name)
-                  << ", \"findings\": [";
+        streams_.Out() << "{\"file\": " << Dumped(name) << ", \"findings\": [";
     }
-    ~JsonSink() { std::cout << (first_ ? "]}\n" : "\n]}\n"); }
+    ~JsonSink() { streams_.Out() << (first_ ? "]}\n" : "\n]}\n"); }
 
     void Setting(std::size_t line, const VariableMatch& variable, std::uint32_t value, const Decoded& decoded) override
     {
@@ -125,18 +159,72 @@ public:
     void Problem(std::size_t line, std::string_view message) override
     {
         Write({{"line", line}, {"problem", std::string(message)}});
-        std::cerr << name_ << ':' << line << ": " << message << '\n';
+        streams_.Err() << name_ << ':' << line << ": " << message << '\n';
     }
 
 private:
     void Write(const json& finding)
     {
-        std::cout << (first_ ? "\n  " : ",\n  ") << Dumped(finding);
+        streams_.Out() << (first_ ? "\n  " : ",\n  ") << Dumped(finding);
         first_ = false;
     }
     std::string name_;
     bool first_ = true;
+    Streams streams_;
 };
+
+// The variable a calculator's name and level stand for (level 1 where none
+// is given); otherwise status is set to the usage error's.
+std::optional<VariableMatch> VariableOf(const std::string& name, std::optional<int> level, int& status)
+{
+    const CatalogEntry* calculator = FindCalculator(name);
+    if (!calculator) {
+        status = UnknownCalculator(name);
+        return std::nullopt;
+    }
+    const auto levels = static_cast<int>(calculator->Variables.size());
+    if (level && levels == 1) {
+        status = Usage(std::string(calculator->Program) + " has no levels: --level is for tolvane");
+        return std::nullopt;
+    }
+    if (level && (*level < 1 || *level > levels)) {
+        status = Usage("level " + std::to_string(*level) + " is not one of 1 to " + std::to_string(levels));
+        return std::nullopt;
+    }
+    return VariableMatch{calculator, static_cast<std::size_t>(level.value_or(1) - 1)};
+}
+
+// The boxes of these captions; false with status set at an unknown one.
+bool FlagsCaptioned(const CatalogEntry& calculator, const std::vector<std::string>& captions,
+                    std::vector<const FlagSpec*>& flags, int& status)
+{
+    for (const std::string& caption : captions) {
+        const FlagSpec* flag = FlagCaptioned(*calculator.Definition, caption);
+        if (!flag) {
+            status = Usage("unknown caption " + Quoted(caption) + " for " + std::string(calculator.Program) +
+                           " (bitmaskcalc show " + std::string(calculator.Program) + " lists them)");
+            return false;
+        }
+        flags.push_back(flag);
+    }
+    return true;
+}
+
+// "+Blaster, -Melee": the boxes that a change of value ticks and unticks, in box order.
+std::string ChangedBoxes(const CalculatorDefinition& definition, std::uint32_t before, std::uint32_t after)
+{
+    std::string changed;
+    for (const FlagSpec& flag : definition.Flags) {
+        const bool was = (before & BitOf(flag)) != 0;
+        const bool is = (after & BitOf(flag)) != 0;
+        if (was == is)
+            continue;
+        changed += changed.empty() ? "" : ", ";
+        changed += is ? '+' : '-';
+        changed += flag.Caption;
+    }
+    return changed;
+}
 
 }  // namespace
 
@@ -178,24 +266,12 @@ int Show(const std::string& name, bool asJson)
 
 int Encode(const std::string& name, std::optional<int> level, const std::vector<std::string>& captions)
 {
-    const CatalogEntry* calculator = FindCalculator(name);
-    if (!calculator)
-        return UnknownCalculator(name);
-    const auto levels = static_cast<int>(calculator->Variables.size());
-    if (level && levels == 1)
-        return Usage(std::string(calculator->Program) + " has no levels: --level is for tolvane");
-    if (level && (*level < 1 || *level > levels))
-        return Usage("level " + std::to_string(*level) + " is not one of 1 to " + std::to_string(levels));
+    int status = Understood;
+    const auto variable = VariableOf(name, level, status);
     std::vector<const FlagSpec*> flags;
-    for (const std::string& caption : captions) {
-        const FlagSpec* flag = FlagCaptioned(*calculator->Definition, caption);
-        if (!flag)
-            return Usage("unknown caption " + Quoted(caption) + " for " + std::string(calculator->Program) +
-                         " (bitmaskcalc show " + std::string(calculator->Program) + " lists them)");
-        flags.push_back(flag);
-    }
-    const std::string& variable = calculator->Variables[static_cast<std::size_t>(level.value_or(1) - 1)];
-    std::cout << AssignmentLine(variable, TotalOf(*calculator->Definition, flags)) << '\n';
+    if (!variable || !FlagsCaptioned(*variable->Calculator, captions, flags, status))
+        return status;
+    std::cout << AssignmentLine(variable->Name(), TotalOf(*variable->Calculator->Definition, flags)) << '\n';
     return Understood;
 }
 
@@ -250,7 +326,7 @@ int Decode(const std::string& first, const std::optional<std::string>& second, b
     return Problems;
 }
 
-int Explain(const std::string& file, bool asJson)
+int Explain(const std::string& file, bool asJson, bool effective)
 {
     const bool standardInput = file == "-";
     std::ifstream opened;
@@ -270,16 +346,106 @@ int Explain(const std::string& file, bool asJson)
     bool understood = false;
     if (asJson) {
         JsonSink sink(name);
-        understood = ::Explain(in, sink);
+        understood = ::Explain(in, sink, effective);
     } else {
         TextSink sink(name);
-        understood = ::Explain(in, sink);
+        understood = ::Explain(in, sink, effective);
     }
     std::cerr.flush();
     std::cerr.setf(std::ios::unitbuf);
     if (in.bad())
         return Usage("cannot read " + Quoted(name));
     return understood ? Understood : Problems;
+}
+
+int Edit(const EditRequest& request)
+{
+    int status = Understood;
+    const auto variable = VariableOf(request.Name, request.Level, status);
+    std::vector<const FlagSpec*> ticks;
+    std::vector<const FlagSpec*> unticks;
+    if (!variable || !FlagsCaptioned(*variable->Calculator, request.Tick, ticks, status) ||
+        !FlagsCaptioned(*variable->Calculator, request.Untick, unticks, status))
+        return status;
+    const bool changesBoxes = !ticks.empty() || !unticks.empty();
+    if (request.Value && changesBoxes)
+        return Usage("--value replaces the whole value: give it without --tick and --untick");
+    if (!request.Value && !changesBoxes)
+        return Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N");
+    for (const FlagSpec* flag : ticks)
+        if (std::find(unticks.begin(), unticks.end(), flag) != unticks.end())
+            return Usage(Quoted(flag->Caption) + " is both ticked and unticked");
+    std::optional<std::uint32_t> given;
+    if (request.Value && !(given = ParseValue(*request.Value)))
+        return Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
+
+    const std::string& file = request.File;
+    std::filesystem::path target;
+    if (const std::string reason = ReplaceableFile(file, target); !reason.empty())
+        return FileError("cannot edit " + Quoted(file) + ": " + reason);
+    const auto reading = [&](std::ifstream& in) {
+        in.open(target, std::ios::binary);
+        return static_cast<bool>(in);
+    };
+    std::ifstream in;
+    if (!reading(in))
+        return FileError("cannot read " + Quoted(file));
+    const EditPlan plan = PlanEdit(in, *variable);
+    if (in.bad())
+        return FileError("cannot read " + Quoted(file));
+    in.close();
+
+    const std::string where = file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
+    // Where no line sets the variable, ticks start from nothing.
+    const std::optional<std::uint32_t> old =
+        plan.Line == 0 ? std::optional<std::uint32_t>(0) : ParseValue(plan.OldValue.value_or(""));
+    if (!old && !given) {
+        std::cerr << where << ": "
+                  << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
+                  << ": nothing written (--value N replaces it)\n";
+        return Problems;
+    }
+    const std::uint32_t before = old.value_or(0);
+    std::uint32_t value = given.value_or(before);
+    for (const FlagSpec* flag : ticks)
+        value |= BitOf(*flag);
+    for (const FlagSpec* flag : unticks)
+        value &= ~BitOf(*flag);
+
+    const CalculatorDefinition& definition = *variable->Calculator->Definition;
+    const Decoded decoded = Decode(definition, value);
+    if (!decoded.UnknownBits.empty())
+        std::cerr << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded)
+                  << "; kept\n";
+    if (plan.Line != 0 && old && before == value) {
+        std::cout << where << " = " << value << ", already so: nothing written\n";
+        return Understood;
+    }
+
+    const std::string replacement = Replacement(plan, *variable, value);
+    if (request.DryRun) {
+        if (!reading(in))
+            return FileError("cannot read " + Quoted(file));
+        WriteEditDiff(in, std::cout, plan, replacement, file);
+        return Understood;
+    }
+    const std::string reason = SafeReplace(target, [&](std::ostream& out) {
+        std::ifstream source;
+        return reading(source) && CopyEdited(source, out, plan, replacement);
+    });
+    if (!reason.empty())
+        return FileError("cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged");
+
+    const std::string was = plan.Line == 0 ? "(unset)"
+                            : old          ? std::to_string(before)
+                            : plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\""
+                                            : "(no value)";
+    std::cout << where << " = " << was << " -> " << value;
+    const std::string changed = ChangedBoxes(definition, before, value);
+    if (!changed.empty())
+        std::cout << ": " << changed;
+    std::cout << '\n';
+    return Understood;
 }
 
 }  // namespace Commands

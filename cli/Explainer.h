@@ -20,9 +20,11 @@ protected:
 };
 
 // Reads a server configuration to its end in fixed memory and reports every
-// command that assigns one of the calculators' variables. True when all of
-// it was understood: no bad value, no unknown bit, no overlong line.
-bool Explain(std::istream& in, ExplainSink& sink);
+// command that assigns one of the calculators' variables, or with effective
+// only the last of each variable (the value the server ends with), in line
+// order. True when all that is reported was understood: no bad value, no
+// unknown bit, no overlong line.
+bool Explain(std::istream& in, ExplainSink& sink, bool effective = false);
 
 // "no box of skerrin has the bit value 1" (or "the bit values 1, 128").
 std::string UnknownBitsMessage(const CatalogEntry& calculator, const Decoded& decoded);

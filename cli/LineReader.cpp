@@ -5,11 +5,13 @@
 
 namespace {
 constexpr std::size_t ChunkSize = 64 * 1024;
-}
-
-namespace {
 constexpr std::size_t Capacity = LineReader::MaxLength + ChunkSize;
+
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
 }
+}  // namespace
 
 LineReader::LineReader(std::istream& in) : in_(in), buffer_(std::make_unique_for_overwrite<char[]>(Capacity)) {}
 
@@ -19,6 +21,7 @@ void LineReader::Fill()
         return;
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+        base_ += begin_;
         end_ -= begin_;
         begin_ = 0;
     }
@@ -32,25 +35,35 @@ void LineReader::Fill()
 bool LineReader::Next(Line& line)
 {
     bool skipping = false;
+    std::uint64_t start = base_ + begin_;
     for (;;) {
         const char* first = buffer_.get() + begin_;
         const char* last = buffer_.get() + end_;
-        const char* newline = std::find(first, last, '\n');
-        if (newline != last || (atEnd_ && (first != last || skipping))) {
-            std::string_view text(first, static_cast<std::size_t>(newline - first));
-            begin_ = newline == last ? end_ : begin_ + text.size() + 1;
-            if (!text.empty() && text.back() == '\r')
-                text.remove_suffix(1);
+        const char* stop = std::find_if(first, last, IsLineEnd);
+        // A CR as the last byte held may be the first half of a CRLF.
+        const bool undecided = stop + 1 == last && *stop == '\r' && !atEnd_;
+        if ((stop != last && !undecided) || (atEnd_ && (first != last || skipping))) {
+            std::size_t endLength = 0;
+            if (stop != last)
+                endLength = *stop == '\r' && stop + 1 != last && stop[1] == '\n' ? 2 : 1;
+            const std::string_view text(first, static_cast<std::size_t>(stop - first));
             const bool tooLong = skipping || text.size() > MaxLength;
-            line = {tooLong ? std::string_view() : text, ++number_, tooLong};
+            line = {tooLong ? std::string_view() : text, std::string_view(stop, endLength), ++number_, start, tooLong};
+            begin_ += text.size() + endLength;
             return true;
         }
         if (atEnd_)
             return false;
-        if (end_ - begin_ >= MaxLength) {
-            // Drop what is held of an overlong line and go on looking for its end.
+        const std::size_t held = static_cast<std::size_t>(last - first) - (undecided ? 1 : 0);
+        if (held > MaxLength) {
+            // Drop what is held of an overlong line (all but an undecided CR)
+            // and go on looking for its end.
             skipping = true;
-            begin_ = end_ = 0;
+            base_ += begin_ + held;
+            if (undecided)
+                buffer_[0] = '\r';
+            begin_ = 0;
+            end_ = undecided ? 1 : 0;
         }
         Fill();
     }

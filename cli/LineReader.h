@@ -1,20 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <string_view>
 
 // Reads text line by line in fixed memory, whatever the size of the input:
-// a line longer than MaxLength is reported as too long and skipped.
+// a line longer than MaxLength is reported as too long and skipped. A line
+// ends with LF, CRLF or a lone CR (old Mac files).
 class LineReader {
 public:
     static constexpr std::size_t MaxLength = 64 * 1024;
 
     struct Line {
-        std::string_view Text;  // without the line end (LF or CRLF); valid until the next call
+        std::string_view Text;  // without the line end; valid until the next call
+        std::string_view End;   // "\n", "\r\n", "\r", or empty on a last line without one
         std::size_t Number = 0;
-        bool TooLong = false;
+        std::uint64_t Offset = 0;  // of the line's first byte in the input
+        bool TooLong = false;      // then Text is empty
     };
 
     explicit LineReader(std::istream& in);
@@ -26,6 +30,7 @@ private:
 
     std::istream& in_;
     std::unique_ptr<char[]> buffer_;  // MaxLength + one chunk, never grown
+    std::uint64_t base_ = 0;          // offset in the input of buffer_[0]
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t number_ = 0;

@@ -1,7 +1,7 @@
 // bitmaskcalc: the calculators' companion on the command line. It encodes
 // captions into the line a window would show, decodes values and pasted
 // lines back into captions, and explains the calculators' variables in a
-// server configuration.
+// server configuration, or edits one.
 
 #include "Commands.h"
 #include "Version.h"
@@ -19,8 +19,9 @@ int main(int argc, char* argv[])
                  "bitmaskcalc"};
     app.set_version_flag("--version", std::string(VersionText));
     app.require_subcommand(1);
-    app.footer("Exit status: 0 when everything read was understood, 1 when a value holds bits that no box "
-               "has or is not a value, 2 on a usage error.");
+    app.footer("Exit status: 0 when everything read was understood (or the edit was made), 1 when a value "
+               "holds bits that no box has or is not a value, 2 on a usage error or a file that cannot be read "
+               "or written.");
 
     std::string name;
     bool json = false;
@@ -51,6 +52,22 @@ int main(int argc, char* argv[])
                                                   "configuration, with its captions");
     explain->add_option("FILE", file, "The configuration file, or - for standard input")->required();
     explain->add_flag("--json", json, "One JSON document instead of text");
+    bool effective = false;
+    explain->add_flag("--effective", effective, "Only the last setting of each variable: the value the server "
+                                                "ends with");
+
+    Commands::EditRequest edit;
+    auto* editCommand = app.add_subcommand("edit", "Change the value of a calculator's variable in a server "
+                                                   "configuration, in place: the last line that sets it, or a "
+                                                   "new line at the end");
+    editCommand->add_option("FILE", edit.File, "The configuration file")->required();
+    editCommand->add_option("NAME", edit.Name, "tolvane, skerrin, pallowen or dunmerle")->required();
+    auto* editLevel = editCommand->add_option("--level", level, "Tolvane's level, 1 to 5 (default 1)");
+    editCommand->add_option("--tick", edit.Tick, "Tick the box of this caption (repeatable)");
+    editCommand->add_option("--untick", edit.Untick, "Untick the box of this caption (repeatable)");
+    std::string value;
+    auto* editValue = editCommand->add_option("--value", value, "The new value, 0 to 2147483647, instead of ticks");
+    editCommand->add_flag("--dry-run", edit.DryRun, "Print the change as a unified diff and write nothing");
 
     // Named here, so the message says which word was not a command.
     if (argc > 1 && argv[1][0] != '-') {
@@ -59,7 +76,7 @@ int main(int argc, char* argv[])
             known = known || command->get_name() == argv[1];
         if (!known)
             return Commands::Usage("unknown command '" + std::string(argv[1]) +
-                                   "' (one of: list, show, encode, decode, explain)");
+                                   "' (one of: list, show, encode, decode, explain, edit)");
     }
     try {
         app.parse(argc, argv);
@@ -81,5 +98,11 @@ int main(int argc, char* argv[])
         return Commands::Encode(name, levelOption->count() ? std::optional(level) : std::nullopt, captions);
     if (decode->parsed())
         return Commands::Decode(first, valueOption->count() ? std::optional(second) : std::nullopt, json);
-    return Commands::Explain(file, json);
+    if (explain->parsed())
+        return Commands::Explain(file, json, effective);
+    if (editLevel->count())
+        edit.Level = level;
+    if (editValue->count())
+        edit.Value = value;
+    return Commands::Edit(edit);
 }

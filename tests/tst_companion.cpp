@@ -1,6 +1,8 @@
 #include "Bitmask.h"
 #include "Catalog.h"
 #include "ConfigScanner.h"
+#include "Editor.h"
+#include "Explainer.h"
 #include "HeadlessCalculator.h"
 #include "LineReader.h"
 
@@ -36,6 +38,10 @@ private slots:
         QTest::newRow("leading zeros") << "0040" << qint64(40);
         QTest::newRow("one too many") << "2147483648" << qint64(-1);
         QTest::newRow("far too many") << "99999999999999999999" << qint64(-1);
+        // Values that wrap round to a small number in 32 or 64 bits.
+        QTest::newRow("2^32 + 40") << "4294967336" << qint64(-1);
+        QTest::newRow("2^64 + 40") << "18446744073709551656" << qint64(-1);
+        QTest::newRow("2^64 + 40, zeros first") << "000018446744073709551656" << qint64(-1);
         QTest::newRow("negative") << "-1" << qint64(-1);
         QTest::newRow("plus sign") << "+1" << qint64(-1);
         QTest::newRow("fraction") << "1.0" << qint64(-1);
@@ -155,6 +161,21 @@ private slots:
         QTest::newRow("empty quotes") << "set a \"\"" << "a=";
         QTest::newRow("empty commands") << ";;  ; " << "";
         QTest::newRow("single slash") << "set a 1/2" << "a=1/2";
+        // Lines of start scripts: a server's command line holds a console
+        // command after each '+'.
+        QTest::newRow("server command line") << "./server +set dedicated 2 +set g_weaponDisable \"48\" \\"
+                                             << "dedicated=2|g_weaponDisable=48";
+        QTest::newRow("seta and exec") << "exec /srv/server +seta dmflags 8 +exec server.cfg +map ffa1"
+                                       << "dmflags=8|exec=server.cfg|map=ffa1";
+        QTest::newRow("continued line") << "    +set dmflags 8 \\" << "dmflags=8";
+        QTest::newRow("no value before the continuation") << "+set dmflags \\" << "dmflags=(none)";
+        QTest::newRow("program options first") << "server -v --x 1 +set a 1" << "a=1";
+        QTest::newRow("shell comment") << "./server +set a 1 # +set b 2" << "a=1";
+        QTest::newRow("commented out") << "# ./server +set a 1" << "";
+        QTest::newRow("quoted plus is a word") << "./server \"+set\" a 1" << "./server=+set";
+        QTest::newRow("plus value of a set") << "set dmflags +8" << "dmflags=+8";
+        QTest::newRow("plus value of a variable") << "dmflags +8" << "dmflags=+8";
+        QTest::newRow("bare set in a command line") << "./server +dmflags 8" << "dmflags=8";
     }
     void configurationLinesSplitAsTheConsoleDoes()
     {
@@ -178,6 +199,148 @@ private slots:
                         .arg(QString::fromStdString(std::string(line.Text)))
                         .arg(line.TooLong ? " (too long)" : "");
         QCOMPARE(seen, (QStringList{"1:one", "2:", "3:two", "4: (too long)", "5:three", "6: (too long)", "7:last"}));
+    }
+
+    // Every line end, and lines whose length or place falls on the reader's
+    // limits: its longest line (64 KiB) and its buffer (twice that).
+    void lineEndsAndLimits_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("lines");  // number:length:end (LF, CRLF, CR, -), or number:too long
+        const QByteArray longest(int(LineReader::MaxLength), 'x');
+        const QByteArray filler(int(LineReader::MaxLength) - 1, 'f');
+        QTest::newRow("LF") << QByteArray("a\nbb\n") << QStringList{"1:1:LF", "2:2:LF"};
+        QTest::newRow("CRLF") << QByteArray("a\r\nbb\r\n") << QStringList{"1:1:CRLF", "2:2:CRLF"};
+        QTest::newRow("CR only") << QByteArray("a\rbb\rc") << QStringList{"1:1:CR", "2:2:CR", "3:1:-"};
+        QTest::newRow("mixed") << QByteArray("a\r\r\nb\n\rc\r") << QStringList{"1:1:CR", "2:0:CRLF", "3:1:LF", "4:0:CR", "5:1:CR"};
+        QTest::newRow("LF CR is two ends") << QByteArray("a\n\r") << QStringList{"1:1:LF", "2:0:CR"};
+        QTest::newRow("no last line end") << QByteArray("a\nb") << QStringList{"1:1:LF", "2:1:-"};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("longest") << longest + "\n" << QStringList{"1:65536:LF"};
+        QTest::newRow("longest at the end") << longest << QStringList{"1:65536:-"};
+        QTest::newRow("one longer") << longest + "x\nok\n" << QStringList{"1:too long", "2:2:LF"};
+        QTest::newRow("longest from byte 65536") << filler + "\n" + longest + "\nok\n"
+                                                 << QStringList{"1:65535:LF", "2:65536:LF", "3:2:LF"};
+        QTest::newRow("longest CRLF from byte 65536") << filler + "\n" + longest + "\r\nok"
+                                                      << QStringList{"1:65535:LF", "2:65536:CRLF", "3:2:-"};
+        // The buffer holds 128 KiB: a CRLF whose CR is its last byte.
+        const QByteArray split = filler + "\n" + QByteArray(int(LineReader::MaxLength), 'y');
+        QTest::newRow("CRLF across a read") << split + "\r\nz" << QStringList{"1:65535:LF", "2:65536:CRLF", "3:1:-"};
+        QTest::newRow("CR across a read") << split + "\rz" << QStringList{"1:65535:LF", "2:65536:CR", "3:1:-"};
+        QTest::newRow("overlong, CRLF across a read") << QByteArray(2 * int(LineReader::MaxLength) - 1, 'w') + "\r\nz"
+                                                      << QStringList{"1:too long", "2:1:-"};
+    }
+    void lineEndsAndLimits()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, lines);
+        std::istringstream in(input.toStdString());
+        LineReader reader(in);
+        LineReader::Line line;
+        QStringList seen;
+        std::uint64_t offset = 0;
+        while (reader.Next(line)) {
+            QCOMPARE(line.Offset, offset);
+            const std::string_view end = line.End;
+            const QString endName = end == "\n" ? "LF" : end == "\r\n" ? "CRLF" : end == "\r" ? "CR" : "-";
+            seen << (line.TooLong ? QStringLiteral("%1:too long").arg(line.Number)
+                                  : QStringLiteral("%1:%2:%3").arg(line.Number).arg(line.Text.size()).arg(endName));
+            if (!line.TooLong) {
+                QCOMPARE(QByteArray(line.Text.data(), int(line.Text.size())), input.mid(int(offset), int(line.Text.size())));
+                offset += line.Text.size() + end.size();
+            } else {
+                offset = std::uint64_t(input.indexOf(end.empty() ? QByteArray() : QByteArray(end.data(), int(end.size())),
+                                                      qsizetype(offset + LineReader::MaxLength))) + end.size();
+            }
+        }
+        QCOMPARE(seen, lines);
+    }
+
+    // Explaining only what a configuration leaves in force: the last setting
+    // of each variable, in the order of the lines (and of the commands on one).
+    void effectiveSettingsAreTheLastOfEach()
+    {
+        struct Collect final : ExplainSink {
+            QStringList seen;
+            void Setting(std::size_t line, const VariableMatch& variable, std::uint32_t value, const Decoded&) override
+            {
+                seen << QStringLiteral("%1:%2=%3").arg(line).arg(QString::fromStdString(variable.Name())).arg(value);
+            }
+            void Problem(std::size_t line, std::string_view) override { seen << QStringLiteral("%1:problem").arg(line); }
+        };
+        std::istringstream in("set dmflags 8; set g_weaponDisable 2\n"
+                              "set dmflags 3\n"
+                              "seta vk_adminControl2 1\n"
+                              "set g_weaponDisable 4; set DMFLAGS 16\n" +
+                              std::string(LineReader::MaxLength + 1, 'x') + "\n"
+                              "set vk_adminControl2 abc\n"
+                              "set vk_adminControl1 1\n");
+        Collect sink;
+        QVERIFY(!Explain(in, sink, true));
+        QCOMPARE(sink.seen, (QStringList{"4:g_weaponDisable=4", "4:dmflags=16", "5:problem", "6:problem",
+                                         "7:vk_adminControl1=1"}));
+        std::istringstream clean("set dmflags 3\nset dmflags 8\n");
+        Collect cleanSink;
+        QVERIFY(Explain(clean, cleanSink, true));
+        QCOMPARE(cleanSink.seen, QStringList{"2:dmflags=8"});
+    }
+
+    // An edit changes the value's characters of the last line that sets the
+    // variable and nothing else, or appends a line in the file's own style.
+    void editsChangeOnlyTheValue_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<int>("line");
+        QTest::newRow("quoted stays quoted") << QByteArray("seta g_weaponDisable \"48\" // x\n") << "g_weaponDisable" << 2u
+                                             << QByteArray("seta g_weaponDisable \"2\" // x\n") << 1;
+        QTest::newRow("bare stays bare, CRLF") << QByteArray("a\r\nSET DMFLAGS 8\t;set x 1\r\n") << "dmflags" << 4096u
+                                               << QByteArray("a\r\nSET DMFLAGS 4096\t;set x 1\r\n") << 2;
+        QTest::newRow("the last one") << QByteArray("set dmflags 8\nset dmflags 16; set dmflags 24\nset x 1") << "dmflags" << 0u
+                                      << QByteArray("set dmflags 8\nset dmflags 16; set dmflags 0\nset x 1") << 2;
+        QTest::newRow("start script") << QByteArray("./s +set g_weaponDisable \"48\" \\\n +set dmflags 8 \\\n")
+                                      << "dmflags" << 24u << QByteArray("./s +set g_weaponDisable \"48\" \\\n +set dmflags 24 \\\n") << 2;
+        QTest::newRow("not a value") << QByteArray("set dmflags -4 // neg\n") << "dmflags" << 8u
+                                     << QByteArray("set dmflags 8 // neg\n") << 1;
+        QTest::newRow("empty quotes") << QByteArray("set dmflags \"\"\n") << "dmflags" << 8u << QByteArray("set dmflags \"8\"\n") << 1;
+        QTest::newRow("open quote") << QByteArray("set dmflags \"12; set x 1") << "dmflags" << 8u << QByteArray("set dmflags \"8") << 1;
+        QTest::newRow("no value") << QByteArray("set dmflags// c\n") << "dmflags" << 8u << QByteArray("set dmflags \"8\"// c\n") << 1;
+        QTest::newRow("no value, open quote") << QByteArray("set \"dmflags") << "dmflags" << 8u
+                                              << QByteArray("set \"dmflags\" \"8\"") << 1;
+        QTest::newRow("appended") << QByteArray("set x 1\n") << "vk_adminControl3" << 5u
+                                  << QByteArray("set x 1\nseta vk_adminControl3 \"5\"\n") << 2;
+        QTest::newRow("appended, CRLF") << QByteArray("set x 1\r\nset y 2\n") << "dmflags" << 8u
+                                        << QByteArray("set x 1\r\nset y 2\nseta dmflags \"8\"\r\n") << 3;
+        QTest::newRow("appended, CR only, no last end") << QByteArray("set x 1\rset y 2") << "dmflags" << 8u
+                                                        << QByteArray("set x 1\rset y 2\rseta dmflags \"8\"\r") << 3;
+        QTest::newRow("appended to nothing") << QByteArray() << "dmflags" << 8u << QByteArray("seta dmflags \"8\"\n") << 1;
+        QTest::newRow("comments and other levels stay") << QByteArray("//set dmflags 8\nset vk_adminControl2 1\n")
+                                                        << "vk_adminControl1" << 1u
+                                                        << QByteArray("//set dmflags 8\nset vk_adminControl2 1\nseta vk_adminControl1 \"1\"\n") << 3;
+        const std::string longest(LineReader::MaxLength, 'x');
+        QTest::newRow("after an overlong line") << QByteArray::fromStdString(longest + "x\nset dmflags 8\n" + longest) << "dmflags" << 16u
+                                                << QByteArray::fromStdString(longest + "x\nset dmflags 16\n" + longest) << 2;
+        QTest::newRow("appended after an overlong line") << QByteArray::fromStdString(longest + "x") << "dmflags" << 8u
+                                                         << QByteArray::fromStdString(longest + "x\nseta dmflags \"8\"\n") << 2;
+    }
+    void editsChangeOnlyTheValue()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, variable);
+        QFETCH(uint, value);
+        QFETCH(QByteArray, output);
+        QFETCH(int, line);
+        const auto match = FindVariable(variable.toStdString());
+        QVERIFY(match);
+        std::istringstream planned(input.toStdString());
+        const EditPlan plan = PlanEdit(planned, *match);
+        QCOMPARE(EditedLine(plan), std::size_t(line));
+        std::istringstream in(input.toStdString());
+        std::ostringstream out;
+        QVERIFY(CopyEdited(in, out, plan, Replacement(plan, *match, value)));
+        QCOMPARE(QByteArray::fromStdString(out.str()), output);
     }
 
     void anOverlongLastLineIsReported()
