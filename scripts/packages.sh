@@ -2,5 +2,8 @@
 # The build's list matches debian/control's Build-Depends (the package test
 # fails when a build dependency is missing from the lists).
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-dev fonts-liberation fonts-dejavu-core)
-TEST_PACKAGES=(fonts-dejavu-extra xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream dpkg-dev debhelper blhc autopkgtest binutils-mingw-w64-x86-64 strace valgrind weston qt6-wayland dbus at-spi2-core python3-pyatspi lintian man-db clang libclang-rt-14-dev)
+# dpkg-buildpackage checks build-essential; the package build runs the tests
+# that need the DejaVu faces.
+PACKAGING_PACKAGES=(build-essential dpkg-dev debhelper fonts-dejavu-extra)
+TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream blhc autopkgtest binutils-mingw-w64-x86-64 strace valgrind weston qt6-wayland dbus at-spi2-core python3-pyatspi lintian man-db clang libclang-rt-14-dev)
 BENCH_PACKAGES=(libbenchmark-dev time python3)
