@@ -47,6 +47,25 @@ grep -q "bit value 1$" "$work/err" && echo "ok: unknown bit named" || fail "unkn
 expect 1 '' decode 'set dmflags 135'
 grep -q "bit values 1, 2, 4, 128$" "$work/err" && echo "ok: unknown bits named" || fail "unknown bits: $(cat "$work/err")"
 expect 0 '1.00' --version
+expect 0 'No Fall Damage' decode '+set dmflags "8" \'
+
+# problem WORD ARGS...: a value that is not a value is a problem found (status
+# 1), said on standard error with the word, nothing on standard output.
+problem() {
+    local word=$1
+    shift
+    run "$@"
+    check "$* (status)" "$status" 1
+    check "$* (nothing on standard output)" "$(cat "$work/out")" ""
+    grep -qF -- "'$word' is not a value" "$work/err" && echo "ok: $* (message)" || fail "$* (message): $(cat "$work/err")"
+}
+problem '-5' decode skerrin -5
+problem '3.5' decode skerrin 3.5
+problem '2147483648' decode tolvane 2147483648
+problem '18446744073709551656' decode tolvane 18446744073709551656
+problem '-1' decode 'set g_weaponDisable "-1"'
+problem '1.5' decode 'set dmflags 1.5'
+problem 'abc' decode 'set dmflags abc'
 
 usage_error frob frob
 usage_error skerin show skerin
@@ -55,13 +74,9 @@ usage_error 'bryar' encode skerrin bryar
 usage_error 'level' encode skerrin --level 2 Blaster
 usage_error 6 encode tolvane --level 6
 usage_error 0 encode tolvane --level 0
-usage_error '-5' decode skerrin -5
-usage_error '3.5' decode skerrin 3.5
-usage_error '2147483648' decode tolvane 2147483648
 usage_error '40' decode 40
 usage_error 'g_weapondisabled' decode 'set g_weapondisabled 40'
 usage_error 'g_weaponDisable' decode dunmerle 'set g_weaponDisable 40'
-usage_error 'abc' decode 'set dmflags abc'
 usage_error "$work/missing.cfg" explain "$work/missing.cfg"
 usage_error "$work" explain "$work"
 usage_error extra list extra
@@ -87,6 +102,27 @@ check "explain - reads standard input" "$(sed 's/^(standard input)/server.cfg/' 
     "$(cat "$fixtures/server.cfg.out")"
 printf 'set dmflags 8\n' | "$program" explain - >"$work/out" 2>&1
 check "explain - (status)" "$?" 0
+printf 'set dmflags 1\n' | "$program" explain - >"$work/out" 2>&1
+check "explain: bits without a box alone (status)" "$?" 1
+# With both streams on one, every problem shows right after its line's findings.
+(cd "$fixtures" && "$program" explain server.cfg >"$work/both" 2>&1)
+check "explain 2>&1 keeps the lines' order" "$(cat "$work/both")" \
+    "$(cat "$fixtures/server.cfg.out" "$fixtures/server.cfg.err" | sort -s -t: -k2,2n)"
+(cd "$fixtures" && "$program" explain --effective server.cfg >"$work/both" 2>&1)
+check "explain --effective (status)" "$?" 1
+diff -u "$fixtures/server.cfg.effective" "$work/both" && echo "ok: explain --effective" || fail "explain --effective"
+
+# A server's start script: its command line's +set and +seta, continued lines, shell comments.
+(cd "$fixtures" && "$program" explain start-server.sh >"$work/out" 2>"$work/err")
+check "explain start-server.sh (status)" "$?" 1
+diff -u "$fixtures/start-server.sh.out" "$work/out" && echo "ok: start script read" || fail "start script read"
+diff -u "$fixtures/start-server.sh.err" "$work/err" && echo "ok: start script problems" || fail "start script problems"
+# Line ends: LF, CRLF and CR alone read alike.
+for ends in '\n' '\r\n' '\r'; do
+    printf "set dmflags 8${ends}seta g_weaponDisable \"48\"${ends}" >"$work/ends.cfg"
+    check "explain with line ends $ends" "$("$program" explain "$work/ends.cfg" | cut -d: -f2-)" \
+        $'1: dmflags = 8: No Fall Damage\n2: g_weaponDisable = 48: Bryar Pistol, Blaster'
+done
 
 # --json: one document that a JSON reader takes.
 for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cfg"; do
@@ -95,6 +131,15 @@ for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cf
     python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" &&
         echo "ok: $command --json" || fail "$command --json is not one JSON document"
 done
+# Text that JSON must escape outside the values: the file's name and a bad value.
+weird="$work/we\"ird\\name.cfg"
+printf 'set dmflags "a\\b\x01\\"c"\n' >"$weird"
+"$program" explain "$weird" --json >"$work/weird.json" 2>/dev/null
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(d["file"] == sys.argv[2], d["findings"][0]["problem"])' \
+    "$work/weird.json" "$weird" >"$work/weird.txt" 2>&1
+check "explain --json escapes names and problems" "$(cat "$work/weird.txt")" \
+    'True dmflags: "a\b?\" is not a value (values are 0 to 2147483647)'
+"$program" explain "$fixtures/server.cfg" --json >"$work/out" 2>/dev/null
 findings=$(python3 -c 'import json, sys; d = json.load(sys.stdin); print(len(d["findings"]), d["findings"][0]["captions"])' <"$work/out")
 check "explain --json findings" "$findings" "14 ['Bryar Pistol', 'Blaster']"
 

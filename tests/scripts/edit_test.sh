@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# bitmaskcalc edit as an administrator runs it on real files: what it prints
+# and exits with, what the file holds afterwards, dry runs, links, modes and
+# owners, files it must refuse to touch, and edits killed mid-write.
+set -uo pipefail
+program=$1
+source "$(dirname "$0")/common.sh"
+cd "$work"
+
+# edit_case NAME CONTENT STATUS STDOUT AFTER ARGS...: CONTENT and AFTER are
+# printf formats for the file before and after; ARGS follow "edit F".
+edit_case() {
+    local name=$1 content=$2 want_status=$3 want_out=$4 after=$5
+    shift 5
+    printf "$content" >F
+    "$program" edit F "$@" >out 2>err
+    local status=$?
+    check "$name (status)" "$status" "$want_status"
+    check "$name (output)" "$(cat out)" "$want_out"
+    printf "$after" >expected
+    cmp -s F expected && echo "ok: $name (file)" || fail "$name (file): $(od -c F | head -5)"
+}
+
+edit_case "tick and untick" 'seta g_weaponDisable "48" // x\n' 0 'F:1: g_weaponDisable = 48 -> 18: +Stun Baton, -Blaster' \
+    'seta g_weaponDisable "18" // x\n' skerrin --tick "stun baton" --untick BLASTER
+edit_case "already so" 'seta g_weaponDisable "48"\n' 0 'F:1: g_weaponDisable = 48, already so: nothing written' \
+    'seta g_weaponDisable "48"\n' skerrin --tick "bryar pistol"
+edit_case "--value replaces what is not a value" 'set dmflags abc\r\n' 0 'F:1: dmflags = "abc" -> 8: +No Fall Damage' \
+    'set dmflags 8\r\n' dunmerle --value 8
+edit_case "ticks need a value" 'set dmflags abc\r\n' 1 '' 'set dmflags abc\r\n' dunmerle --tick "fixed fov"
+grep -q 'F:1: dmflags: "abc" is not a value: nothing written (--value N replaces it)' err && echo "ok: says why" || fail "$(cat err)"
+edit_case "appended after an unended line" 'set x 1' 0 'F:2: g_forcePowerDisable = (unset) -> 1: +Heal' \
+    'set x 1\nseta g_forcePowerDisable "1"\n' pallowen --tick heal
+edit_case "a level's own variable" 'set vk_adminControl1 1\r\nset vk_adminControl3 "1"\r\n' 0 \
+    'F:2: vk_adminControl3 = 1 -> 8193: +Slay' 'set vk_adminControl1 1\r\nset vk_adminControl3 "8193"\r\n' \
+    tolvane --level 3 --tick slay
+edit_case "bits without a box are kept" 'set g_weaponDisable 3\n' 0 'F:1: g_weaponDisable = 3 -> 35: +Blaster' \
+    'set g_weaponDisable 35\n' skerrin --tick blaster
+grep -q 'F:1: g_weaponDisable = 35: no box of skerrin has the bit value 1; kept' err && echo "ok: kept bits said" || fail "$(cat err)"
+edit_case "start script" './s +set dedicated 2 +set dmflags "8" \\\n  +map x\n' 0 'F:1: dmflags = 8 -> 24: +Fixed FOV' \
+    './s +set dedicated 2 +set dmflags "24" \\\n  +map x\n' dunmerle --tick "fixed fov"
+for usage in "--value 8 --tick heal" "" "--tick nosuch" "--tick heal --untick HEAL" "--value 8.0" "--value 2147483648" \
+    "--level 2 --tick heal"; do
+    # shellcheck disable=SC2086
+    edit_case "usage: ${usage:-nothing to change}" 'set g_forcePowerDisable 4\n' 2 '' 'set g_forcePowerDisable 4\n' pallowen $usage
+done
+edit_case "usage: unknown calculator" 'set x 1\n' 2 '' 'set x 1\n' skerin --value 1
+
+# --dry-run prints a diff that patch applies to give what the edit writes.
+printf 'a\nb\nc\nset dmflags 8 // flags\nd\ne\nf\ng\n' >F
+cp F before
+"$program" edit --dry-run F dunmerle --value 24 >diff
+check "dry run writes nothing" "$(cmp before F && echo same)" "same"
+check "dry run diff" "$(cat diff)" "$(printf -- '--- F\n+++ F\n@@ -1,7 +1,7 @@\n a\n b\n c\n-set dmflags 8 // flags\n+set dmflags 24 // flags\n d\n e\n f')"
+"$program" edit F dunmerle --value 24 >/dev/null
+patch -s before diff && cmp -s before F && echo "ok: the diff applies" || fail "the diff does not give the edit"
+
+# Through a link the link stays and its target changes; mode and owner stay.
+mkdir sub
+printf 'set dmflags 8\n' >sub/real.cfg
+chmod 640 sub/real.cfg
+[ "$(id -u)" -eq 0 ] && chown 65534:65534 sub/real.cfg
+ln -s sub/real.cfg link.cfg
+before=$(stat -c '%a %u %g' sub/real.cfg)
+"$program" edit link.cfg dunmerle --value 16 >/dev/null
+[ -L link.cfg ] && echo "ok: the link stays" || fail "the link was replaced"
+check "the target changed" "$(cat sub/real.cfg)" "set dmflags 16"
+check "mode and owner kept" "$(stat -c '%a %u %g' sub/real.cfg)" "$before"
+check "no temporary left" "$(ls -A sub)" "real.cfg"
+
+# refused REASON FILE: status 2, a message naming the file and the reason, the file unchanged.
+refused() {
+    local reason=$1 file=$2
+    shift 2
+    local before
+    before=$(md5sum "$file" 2>/dev/null)
+    "$@" "$program" edit "$file" dunmerle --value 16 >out 2>err
+    check "$reason: $file (status)" "$?" 2
+    grep -qF "'$file'" err && grep -qiF "$reason" err && echo "ok: $reason (message)" || fail "$reason: $(cat err)"
+    check "$reason: unchanged" "$(md5sum "$file" 2>/dev/null)" "$before"
+}
+refused "not a regular file" "$work/sub"
+refused "not a regular file" /dev/null
+refused "no such file" "$work/missing.cfg"
+printf 'set dmflags 8\n' >locked.cfg
+chmod 444 locked.cfg
+mkdir shut && printf 'set dmflags 8\n' >shut/open.cfg && chmod 666 shut/open.cfg && chmod 555 shut
+if [ "$(id -u)" -eq 0 ]; then
+    # Root may write anything: take an ordinary user's rights for these.
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    as_user=()
+fi
+refused "permission denied" "$work/locked.cfg" "${as_user[@]}"
+refused "permission denied" "$work/shut/open.cfg" "${as_user[@]}"
+check "no temporary left in a shut folder" "$(ls -A shut)" "open.cfg"
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+    mkdir ro && printf 'set dmflags 8\n' >ro/x.cfg
+    before=$(md5sum ro/x.cfg)
+    unshare --mount bash -c 'mount --bind ro ro && mount -o remount,ro,bind ro && "$1" edit ro/x.cfg dunmerle --value 16' \
+        _ "$program" >out 2>err
+    check "read-only file system (status)" "$?" 2
+    grep -qi "read-only file system" err && echo "ok: read-only file system (message)" || fail "read-only: $(cat err)"
+    check "read-only file system: unchanged" "$(md5sum ro/x.cfg)" "$before"
+else
+    echo "skipped: a read-only file system needs root and mount namespaces"
+fi
+
+# Edits of a large file killed at random moments leave the old file or the
+# new one, never a torn one.
+for i in $(seq 200000); do echo "set sv_line$i \"$i\" // filler to make the copy take a while"; done >big.cfg
+echo 'seta dmflags "8"' >>big.cfg
+cp big.cfg old.cfg
+sed '$s/"8"/"16"/' old.cfg >new.cfg
+old=0 new=0 cut=0
+for round in $(seq 40); do
+    [ $((round % 2)) -eq 0 ] && value=8 || value=16
+    "$program" edit big.cfg dunmerle --value "$value" >/dev/null 2>&1 &
+    victim=$!
+    sleep "0.0$((RANDOM % 60))"
+    kill -9 "$victim" 2>/dev/null
+    wait "$victim" 2>/dev/null
+    if cmp -s big.cfg old.cfg; then old=$((old + 1)); elif cmp -s big.cfg new.cfg; then new=$((new + 1)); else
+        fail "round $round: the file is neither the old nor the new one"
+        break
+    fi
+    compgen -G '.big.cfg.bitmaskcalc-*' >/dev/null && cut=$((cut + 1))
+    rm -f .big.cfg.bitmaskcalc-*
+done
+echo "killed edits: the file was the 8 one $old times, the 16 one $new times; $cut kills came mid-write"
+[ $((old + new)) -eq 40 ] && echo "ok: no torn file in 40 killed edits"
+
+finish
