@@ -113,12 +113,18 @@ for i in $(seq 200000); do echo "set sv_line$i \"$i\" // filler to make the copy
 echo 'seta dmflags "8"' >>big.cfg
 cp big.cfg old.cfg
 sed '$s/"8"/"16"/' old.cfg >new.cfg
+# Kill within the time a whole edit takes here, so that kills land all along it.
+start=$(date +%s%N)
+"$program" edit big.cfg dunmerle --value 16 >/dev/null && "$program" edit big.cfg dunmerle --value 8 >/dev/null
+span=$(( ($(date +%s%N) - start) / 2000 ))  # microseconds per edit
+cmp -s big.cfg old.cfg || fail "two whole edits do not give the file back"
 old=0 new=0 cut=0
 for round in $(seq 40); do
     [ $((round % 2)) -eq 0 ] && value=8 || value=16
     "$program" edit big.cfg dunmerle --value "$value" >/dev/null 2>&1 &
     victim=$!
-    sleep "0.0$((RANDOM % 60))"
+    pause=$(( (RANDOM * 32768 + RANDOM) % (span * 6 / 5 + 1) ))
+    sleep "$(printf '%d.%06d' $((pause / 1000000)) $((pause % 1000000)))"
     kill -9 "$victim" 2>/dev/null
     wait "$victim" 2>/dev/null
     if cmp -s big.cfg old.cfg; then old=$((old + 1)); elif cmp -s big.cfg new.cfg; then new=$((new + 1)); else
@@ -128,7 +134,7 @@ for round in $(seq 40); do
     compgen -G '.big.cfg.bitmaskcalc-*' >/dev/null && cut=$((cut + 1))
     rm -f .big.cfg.bitmaskcalc-*
 done
-echo "killed edits: the file was the 8 one $old times, the 16 one $new times; $cut kills came mid-write"
+echo "killed edits ($((span / 1000)) ms each uninterrupted): the file was the 8 one $old times, the 16 one $new times; $cut kills came mid-write"
 [ $((old + new)) -eq 40 ] && echo "ok: no torn file in 40 killed edits"
 
 finish
