@@ -84,7 +84,9 @@ completion="$root/usr/share/bash-completion/completions/bitmaskcalc"
 completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc show p); COMP_CWORD=2; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
 check "bash completes calculator names" "$completed" "pallowen"
 completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc e); COMP_CWORD=1; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
-check "bash completes commands" "$completed" "encode explain"
+check "bash completes commands" "$completed" "encode explain edit"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc edit --dry-run server.cfg s); COMP_CWORD=4; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
+check "bash completes the calculator of an edit" "$completed" "skerrin"
 
 # Reproducible: the binaries again, from another path, time zone and locale.
 TZ=Pacific/Kiritimati LC_ALL=C DEB_BUILD_OPTIONS=nocheck "$source_dir/scripts/package" "$work/again" -b >"$work/again.log" 2>&1 ||
