@@ -19,16 +19,28 @@ expect() {
     check "$* (output)" "$(cat "$work/out")" "$want_out"
 }
 
-# usage_error WORD ARGS...: status 2, nothing on standard output, one message
-# on standard error that names WORD and points to --help.
+# refused STATUS TEXT ARGS...: that status, nothing on standard output, and a
+# message on standard error that holds TEXT.
+refused() {
+    local want_status=$1 text=$2
+    shift 2
+    run "$@"
+    check "$* (status)" "$status" "$want_status"
+    check "$* (nothing on standard output)" "$(cat "$work/out")" ""
+    grep -qF -- "$text" "$work/err" && echo "ok: $* (message)" || fail "$* (message): $(cat "$work/err")"
+}
+# usage_error WORD ARGS...: status 2, a message naming WORD that points to --help.
 usage_error() {
     local word=$1
     shift
-    run "$@"
-    check "$* (status)" "$status" 2
-    check "$* (nothing on standard output)" "$(cat "$work/out")" ""
-    grep -qF -- "$word" "$work/err" && grep -qF -- "--help" "$work/err" && echo "ok: $* (message)" ||
-        fail "$* (message): $(cat "$work/err")"
+    refused 2 "$word" "$@"
+    grep -qF -- "--help" "$work/err" || fail "$* (no hint to --help): $(cat "$work/err")"
+}
+# problem WORD ARGS...: a value that is not a value is a problem found, status 1.
+problem() {
+    local word=$1
+    shift
+    refused 1 "'$word' is not a value" "$@"
 }
 
 expect 0 'set g_weaponDisable "48"' encode skerrin "bryar pistol" BLASTER
@@ -49,16 +61,6 @@ grep -q "bit values 1, 2, 4, 128$" "$work/err" && echo "ok: unknown bits named" 
 expect 0 '1.00' --version
 expect 0 'No Fall Damage' decode '+set dmflags "8" \'
 
-# problem WORD ARGS...: a value that is not a value is a problem found (status
-# 1), said on standard error with the word, nothing on standard output.
-problem() {
-    local word=$1
-    shift
-    run "$@"
-    check "$* (status)" "$status" 1
-    check "$* (nothing on standard output)" "$(cat "$work/out")" ""
-    grep -qF -- "'$word' is not a value" "$work/err" && echo "ok: $* (message)" || fail "$* (message): $(cat "$work/err")"
-}
 problem '-5' decode skerrin -5
 problem '3.5' decode skerrin 3.5
 problem '2147483648' decode tolvane 2147483648
@@ -125,7 +127,7 @@ for ends in '\n' '\r\n' '\r'; do
 done
 
 # --json: one document that a JSON reader takes.
-for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cfg"; do
+for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cfg" "explain --effective $fixtures/server.cfg"; do
     # shellcheck disable=SC2086
     "$program" $command --json >"$work/out" 2>/dev/null
     python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" &&
