@@ -93,6 +93,7 @@ struct LevelOption {
 struct BannerSpec {
     std::string_view Image;  // resource path of a fixed image, shown unscaled
     TwipRect Rect;
+    std::string_view AccessibleName;  // what a screen reader says for the picture
 };
 
 struct TextBoxSpec {

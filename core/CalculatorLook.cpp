@@ -24,45 +24,34 @@ QColor Resolve(const Colour& colour, const QPalette& system)
     return QColor::fromRgb(colour.Rgb);
 }
 
-namespace {
-
-// "MS Sans Serif" where it exists, otherwise the closest metric-alike faces.
-QFont SansSerif(double pointSize, int weight, bool italic)
+QFont FontFor(FontRole role)
 {
+    const FontSpec spec = FontOf(role);
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
+    if (role == FontRole::Default) {
+        // Narrow faces: the captions were laid out for a small bitmap font
+        // and a regular-width face overflows the narrowest boxes. The first
+        // that this machine has, rather than whatever fontconfig substitutes
+        // for a missing one.
+        const QStringList narrow{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                                 QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")};
+        const QStringList installed = QFontDatabase::families();
+        const auto found = std::find_if(narrow.begin(), narrow.end(),
+                                        [&](const QString& family) { return installed.contains(family); });
+        font.setFamilies(found == narrow.end() ? narrow : QStringList{*found});
+    } else {
+        // "MS Sans Serif" where it exists, otherwise the closest metric-alike faces.
+        font.setFamilies({QString::fromLatin1(LabelFamily.data(), qsizetype(LabelFamily.size())),
+                          QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    }
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    font.setItalic(italic);
+    font.setPointSizeF(spec.PointSize);
+    if (spec.Weight != 400)
+        font.setWeight(static_cast<QFont::Weight>(spec.Weight));
+    font.setItalic(spec.Italic);
     return font;
 }
-
-}  // namespace
-
-QFont DefaultFont()
-{
-    // Narrow faces: the captions were laid out for a small bitmap font and
-    // a regular-width face overflows the narrowest boxes.
-    // The first that this machine has, rather than whatever fontconfig
-    // substitutes for a missing one.
-    const QStringList narrow{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
-                             QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")};
-    const QStringList installed = QFontDatabase::families();
-    const auto found = std::find_if(narrow.begin(), narrow.end(),
-                                    [&](const QString& family) { return installed.contains(family); });
-    QFont font;
-    font.setFamilies(found == narrow.end() ? narrow : QStringList{*found});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont LabelButtonFont() { return SansSerif(9.75, QFont::Bold, false); }
-QFont HeadingFont() { return SansSerif(24, QFont::Normal, true); }
-QFont InstructionFont() { return SansSerif(8.25, QFont::Bold, false); }
 
 namespace {
 

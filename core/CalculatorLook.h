@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalculatorDefinition.h"
+#include "WindowLayout.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,19 +12,12 @@ class QWidget;
 // The look every calculator window shares.
 namespace CalculatorLook {
 
-inline constexpr QRgb Background = 0x000000;
-inline constexpr QRgb Foreground = 0xFFFFFF;
-inline constexpr QRgb ButtonFace = 0x404040;
-inline constexpr int LineThickness = 3;
-
 // The desktop's colour for a role, or the fixed colour.
 QColor Resolve(const Colour& colour, const QPalette& system);
 
-// A face and size at which every caption fits its box.
-QFont DefaultFont();
-QFont LabelButtonFont();
-QFont HeadingFont();
-QFont InstructionFont();
+// The font of a role: for the default font, the first narrow face this
+// machine has (a face and size at which every caption fits its box).
+QFont FontFor(FontRole role);
 
 // The palette of the boxes and options: the toolkit's own light look for
 // the indicators, fixed like the rest of the window, so that a dark desktop

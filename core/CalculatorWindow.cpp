@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace {
@@ -30,9 +29,6 @@ QColor Fixed(QRgb rgb)
     return QColor::fromRgb(rgb);
 }
 
-// How far a font may shrink, and in what steps, to make its text fit.
-constexpr double SmallestPointSize = 5.0;
-constexpr double PointSizeStep = 0.25;
 // QLineEdit keeps this much room on each side of its text.
 constexpr int LineEditTextMargin = 2;
 
@@ -40,10 +36,12 @@ template <class Fits>
 void ShrinkUntilFits(QWidget* widget, Fits fits)
 {
     QFont font = widget->font();
-    while (!fits() && font.pointSizeF() - PointSizeStep >= SmallestPointSize) {
-        font.setPointSizeF(font.pointSizeF() - PointSizeStep);
+    font.setPointSizeF(FittingPointSize(font.pointSizeF(), [&](double size) {
+        font.setPointSizeF(size);
         widget->setFont(font);
-    }
+        return fits();
+    }));
+    widget->setFont(font);
 }
 
 bool TextFits(const QWidget* widget, const QString& text, int room)
@@ -54,16 +52,16 @@ bool TextFits(const QWidget* widget, const QString& text, int room)
 }  // namespace
 
 CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidget* parent)
-    : QWidget(parent), definition_(definition), tally_(definition, *this)
+    : QWidget(parent), definition_(definition), layout_(definition), tally_(definition, *this)
 {
     InstallAccessibleElements();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ToQString(definition.Title));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
-    setFixedSize(TwipsToPixels(ClientWidthTwips), TwipsToPixels(definition.ClientHeight));
-    setFont(CalculatorLook::DefaultFont());
-    CalculatorLook::SetColours(this, QPalette::Window, Fixed(CalculatorLook::Background), QPalette::WindowText,
-                               Fixed(CalculatorLook::Foreground));
+    setFixedSize(layout_.ClientWidth(), layout_.ClientHeight());
+    setFont(CalculatorLook::FontFor(FontRole::Default));
+    CalculatorLook::SetColours(this, QPalette::Window, Fixed(Look::Background), QPalette::WindowText,
+                               Fixed(Look::Foreground));
     setAutoFillBackground(true);
 
     // Nothing of the tally runs while building: no box changes state and the
@@ -89,21 +87,23 @@ CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidg
 
 void CalculatorWindow::BuildDecoration()
 {
-    if (definition_.Banner) {
+    if (const LayoutElement* element = layout_.Find("Picture1")) {
         banner_ = new QLabel(this);
-        banner_->setObjectName(QStringLiteral("Picture1"));
-        banner_->setGeometry(TwipsToPixels(definition_.Banner->Rect));
+        banner_->setObjectName(ToQString(element->Name));
+        banner_->setGeometry(ToQRect(element->Rect));
         banner_->setPixmap(QPixmap(ToQString(definition_.Banner->Image)));
         banner_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         banner_->setScaledContents(false);
         banner_->setAutoFillBackground(true);
-        banner_->setAccessibleName(QStringLiteral("Vornak"));
+        banner_->setAccessibleName(ToQString(element->Text));
     }
-    const auto makeTextBox = [this](const TextBoxSpec& spec, const char* name, const QFont& font) {
-        auto* box = new QLineEdit(ToQString(spec.Text), this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(TwipsToPixels(spec.Rect));
-        box->setFont(font);
+    const auto makeTextBox = [this](const LayoutElement* element) -> QLineEdit* {
+        if (!element)
+            return nullptr;
+        auto* box = new QLineEdit(ToQString(element->Text), this);
+        box->setObjectName(ToQString(element->Name));
+        box->setGeometry(ToQRect(element->Rect));
+        box->setFont(CalculatorLook::FontFor(element->Font));
         box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // Fixed captions: shown, never edited, and no stop for the Tab key.
         box->setReadOnly(true);
@@ -113,19 +113,18 @@ void CalculatorWindow::BuildDecoration()
         box->setAccessibleName(box->text());
         return box;
     };
-    if (definition_.Heading)
-        heading_ = makeTextBox(*definition_.Heading, "Text3", CalculatorLook::HeadingFont());
-    if (definition_.Instruction)
-        instruction_ = makeTextBox(*definition_.Instruction, "Text2", CalculatorLook::InstructionFont());
+    heading_ = makeTextBox(layout_.Find("Text3"));
+    instruction_ = makeTextBox(layout_.Find("Text2"));
 }
 
 void CalculatorWindow::BuildFlags()
 {
     boxes_.reserve(definition_.Flags.size());
     for (const FlagSpec& flag : definition_.Flags) {
-        auto* box = new WholeRectButton<QCheckBox>(ToQString(flag.Caption), this);
-        box->setObjectName(ToQString(flag.ControlName));
-        box->setGeometry(TwipsToPixels(flag.Rect()));
+        const LayoutElement& element = *layout_.Find(flag.ControlName);
+        auto* box = new WholeRectButton<QCheckBox>(ToQString(element.Text), this);
+        box->setObjectName(ToQString(element.Name));
+        box->setGeometry(ToQRect(element.Rect));
         box->setPalette(CalculatorLook::IndicatorPalette());
         // toggled fires once per real change, from a click, a key or
         // setChecked, and never for a set to the same state.
@@ -153,9 +152,10 @@ void CalculatorWindow::BuildLevelOptions()
     options_.resize(definition_.LevelOptions.size());
     for (const LevelOption* shown : onScreen) {
         const LevelOption& option = *shown;
-        auto* button = new WholeRectButton<QRadioButton>(ToQString(option.Caption), this);
-        button->setObjectName(ToQString(option.ControlName));
-        button->setGeometry(TwipsToPixels(option.Rect()));
+        const LayoutElement& element = *layout_.Find(option.ControlName);
+        auto* button = new WholeRectButton<QRadioButton>(ToQString(element.Text), this);
+        button->setObjectName(ToQString(element.Name));
+        button->setGeometry(ToQRect(element.Rect));
         button->setPalette(CalculatorLook::IndicatorPalette());
         levelGroup_->addButton(button);
         button->setChecked(option.InitiallySelected);
@@ -175,52 +175,52 @@ void CalculatorWindow::BuildLevelOptions()
 
 void CalculatorWindow::BuildLabelButtons()
 {
-    const auto makeButton = [this](const TwipRect& rect, const QString& caption, const char* labelName,
-                                   const char* frameName) {
-        auto* label = new LabelButton(caption, this);
-        label->setObjectName(QString::fromLatin1(labelName));
-        // The frame straddles the label's edge: one pixel outside, two inside,
-        // so it shows on all four sides and the caption keeps its room. The
-        // label reaches under that outer pixel too, so every pixel of the
-        // drawn frame presses it; its face and caption keep the rectangle.
-        const QMargins outerPixel(1, 1, 1, 1);
-        label->setGeometry(TwipsToPixels(rect) + outerPixel);
-        label->setContentsMargins(outerPixel);
-        label->setFont(CalculatorLook::LabelButtonFont());
-        CalculatorLook::SetColours(label, QPalette::Window, Fixed(CalculatorLook::ButtonFace), QPalette::WindowText,
-                                   Fixed(CalculatorLook::Foreground));
+    const auto makeButton = [this](std::string_view labelName, std::string_view frameName) {
+        const LayoutElement& element = *layout_.Find(labelName);
+        auto* label = new LabelButton(ToQString(element.Text), this);
+        label->setObjectName(ToQString(element.Name));
+        // The label reaches under the frame's outer pixel; its face keeps the rectangle.
+        label->setGeometry(ToQRect(element.Rect));
+        label->setContentsMargins(element.Face.Left - element.Rect.Left, element.Face.Top - element.Rect.Top,
+                                  element.Rect.Left + element.Rect.Width - element.Face.Left - element.Face.Width,
+                                  element.Rect.Top + element.Rect.Height - element.Face.Top - element.Face.Height);
+        label->setFont(CalculatorLook::FontFor(element.Font));
+        CalculatorLook::SetColours(label, QPalette::Window, Fixed(Look::ButtonFace), QPalette::WindowText,
+                                   Fixed(Look::Foreground));
+        const LayoutElement& frameElement = *layout_.Find(frameName);
         auto* frame = new Outline(Outline::Shape::Frame, this);
-        frame->setObjectName(QString::fromLatin1(frameName));
-        frame->setGeometry(label->geometry());
+        frame->setObjectName(ToQString(frameElement.Name));
+        frame->setGeometry(ToQRect(frameElement.Rect));
         frame->raise();
         return label;
     };
-    auto* reset = makeButton(definition_.ResetRect, QStringLiteral("Reset"), "Label1", "Shape1");
-    auto* all = makeButton(definition_.AllRect, QStringLiteral("ALL"), "Label6", "Shape2");
+    auto* reset = makeButton("Label1", "Shape1");
+    auto* all = makeButton("Label6", "Shape2");
     connect(reset, &LabelButton::clicked, this, [this] { tally_.ResetTally(); });
     connect(all, &LabelButton::clicked, this, [this] { tally_.TickAllFlags(); });
 }
 
 void CalculatorWindow::BuildRules()
 {
-    int index = 1;
-    for (int top : definition_.RuleTops) {
+    for (const LayoutElement& element : layout_.Elements()) {
+        if (element.Kind != ElementKind::Rule)
+            continue;
         auto* rule = new Outline(Outline::Shape::Rule, this);
-        rule->setObjectName(QStringLiteral("Line%1").arg(index++));
-        const int thickness = CalculatorLook::LineThickness;
-        rule->setGeometry(0, TwipsToPixels(top) - thickness / 2, TwipsToPixels(RuleEndTwips), thickness);
+        rule->setObjectName(ToQString(element.Name));
+        rule->setGeometry(ToQRect(element.Rect));
     }
 }
 
 void CalculatorWindow::BuildOutput()
 {
+    const LayoutElement& element = *layout_.Find("Text1");
     output_ = new QLineEdit(this);
-    output_->setObjectName(QStringLiteral("Text1"));
-    output_->setGeometry(TwipsToPixels(definition_.OutputRect));
+    output_->setObjectName(ToQString(element.Name));
+    output_->setGeometry(ToQRect(element.Rect));
     output_->setAlignment(Qt::AlignCenter);
-    output_->setAccessibleName(QStringLiteral("Command line"));
-    CalculatorLook::SetColours(output_, QPalette::Base, Fixed(CalculatorLook::ButtonFace), QPalette::Text,
-                               Fixed(CalculatorLook::Foreground));
+    output_->setAccessibleName(ToQString(element.Text));
+    CalculatorLook::SetColours(output_, QPalette::Base, Fixed(Look::ButtonFace), QPalette::Text,
+                               Fixed(Look::Foreground));
 }
 
 void CalculatorWindow::FitTexts()
@@ -241,14 +241,9 @@ void CalculatorWindow::FitTexts()
 
 void CalculatorWindow::BuildFocusOrder()
 {
-    std::map<int, QWidget*> byPosition;
-    for (const TabPosition& tab : definition_.TabPositions) {
-        auto* widget = findChild<QWidget*>(ToQString(tab.ControlName), Qt::FindDirectChildrenOnly);
-        if (widget && widget->focusPolicy() & Qt::TabFocus)
-            byPosition.emplace(tab.Position, widget);
-    }
-    for (const auto& [position, widget] : byPosition)
-        focusOrder_.push_back(widget);
+    for (const LayoutElement* element : layout_.FocusOrder())
+        if (auto* widget = findChild<QWidget*>(ToQString(element->Name), Qt::FindDirectChildrenOnly))
+            focusOrder_.push_back(widget);
     if (!focusOrder_.empty())
         focusOrder_.front()->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlagTally.h"
+#include "WindowLayout.h"
 
 #include <QWidget>
 
@@ -43,6 +44,7 @@ private:
     void ApplySystemColours();
 
     const CalculatorDefinition& definition_;
+    const WindowLayout layout_;
     FlagTally tally_;
     std::vector<QCheckBox*> boxes_;
     std::vector<QRadioButton*> options_;

@@ -13,8 +13,8 @@ Outline::Outline(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape)
 void Outline::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor white = QColor::fromRgb(CalculatorLook::Foreground);
-    const int t = CalculatorLook::LineThickness;
+    const QColor white = QColor::fromRgb(Look::Foreground);
+    const int t = Look::LineThickness;
     if (shape_ == Shape::Rule) {
         painter.fillRect(rect(), white);
         return;

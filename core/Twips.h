@@ -1,14 +1,17 @@
 #pragma once
 
-#include "CalculatorDefinition.h"
+#include "WindowLayout.h"
 
 #include <QRect>
 
-// One positioning rule for the whole window: 15 twips make one logical
-// pixel; Qt's device-pixel scaling takes care of HiDPI screens.
-constexpr int TwipsToPixels(int twips) { return twips / TwipsPerPixel; }
-
-inline QRect TwipsToPixels(const TwipRect& rect)
+// The layout's pixels as Qt's; Qt's device-pixel scaling takes care of
+// HiDPI screens, so the layout is always asked for at 96 dpi.
+inline QRect ToQRect(const PixelRect& rect)
 {
-    return {TwipsToPixels(rect.Left), TwipsToPixels(rect.Top), TwipsToPixels(rect.Width), TwipsToPixels(rect.Height)};
+    return {rect.Left, rect.Top, rect.Width, rect.Height};
+}
+
+inline QRect QRectOf(const TwipRect& rect)
+{
+    return ToQRect(TwipsToPixels(rect));
 }

@@ -46,7 +46,7 @@ private slots:
         for (const FlagSpec& flag : definition.Flags) {
             auto* box = window.findChild<QCheckBox*>(ToQString(flag.ControlName));
             QSignalSpy toggled(box, &QCheckBox::toggled);
-            const QList<QPoint> points = PointsAcross(TwipsToPixels(flag.Rect()));
+            const QList<QPoint> points = PointsAcross(QRectOf(flag.Rect()));
             for (int i = 0; i < points.size(); ++i) {
                 ClickAt(window, points[i]);
                 const bool ticked = i % 2 == 0;
@@ -67,7 +67,7 @@ private slots:
         for (int point = 0; point < 4; ++point) {
             for (auto option = definition.LevelOptions.rbegin(); option != definition.LevelOptions.rend(); ++option) {
                 auto* button = window.findChild<QRadioButton*>(ToQString(option->ControlName));
-                const QPoint at = PointsAcross(TwipsToPixels(option->Rect())).at(point);
+                const QPoint at = PointsAcross(QRectOf(option->Rect())).at(point);
                 ClickAt(window, at);
                 QVERIFY2(button->isChecked(), qPrintable(Where(button, at)));
                 QCOMPARE(window.Tally().State().Prefix, std::string(option->Prefix));

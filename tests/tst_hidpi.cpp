@@ -29,7 +29,7 @@ private slots:
             QCOMPARE(RgbAt(shot, 939, y - 3), 0x000000u);
             QCOMPARE(RgbAt(shot, 939, y + 4), 0x000000u);
         }
-        const QRect reset = TwipsToPixels(definition.ResetRect);
+        const QRect reset = QRectOf(definition.ResetRect);
         const int x = reset.left() * 2;
         const int y = reset.center().y() * 2;
         QCOMPARE(RgbAt(shot, x - 3, y), 0x000000u);

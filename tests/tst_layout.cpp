@@ -29,18 +29,18 @@ private slots:
             auto* box = window.findChild<QAbstractButton*>(ToQString(flag.ControlName));
             QVERIFY(box);
             QCOMPARE(box->text(), ToQString(flag.Caption));
-            QCOMPARE(box->geometry(), TwipsToPixels(flag.Rect()));
+            QCOMPARE(box->geometry(), QRectOf(flag.Rect()));
         }
         for (const LevelOption& option : definition.LevelOptions) {
             auto* button = window.findChild<QAbstractButton*>(ToQString(option.ControlName));
             QCOMPARE(button->text(), ToQString(option.Caption));
-            QCOMPARE(button->geometry(), TwipsToPixels(option.Rect()));
+            QCOMPARE(button->geometry(), QRectOf(option.Rect()));
         }
-        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label1")), TwipsToPixels(definition.ResetRect));
-        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label6")), TwipsToPixels(definition.AllRect));
-        QCOMPARE(window.findChild<QLineEdit*>("Text1")->geometry(), TwipsToPixels(definition.OutputRect));
+        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label1")), QRectOf(definition.ResetRect));
+        QCOMPARE(FaceOf(window.findChild<QLabel*>("Label6")), QRectOf(definition.AllRect));
+        QCOMPARE(window.findChild<QLineEdit*>("Text1")->geometry(), QRectOf(definition.OutputRect));
         if (definition.Banner)
-            QCOMPARE(window.findChild<QLabel*>("Picture1")->geometry(), TwipsToPixels(definition.Banner->Rect));
+            QCOMPARE(window.findChild<QLabel*>("Picture1")->geometry(), QRectOf(definition.Banner->Rect));
         const QPalette system = QApplication::palette();
         for (const auto& [spec, name] : {std::pair{definition.Heading, "Text3"}, std::pair{definition.Instruction, "Text2"}}) {
             auto* box = window.findChild<QLineEdit*>(name);
@@ -48,7 +48,7 @@ private slots:
             if (!box)
                 continue;
             QCOMPARE(box->text(), ToQString(spec->Text));
-            QCOMPARE(box->geometry(), TwipsToPixels(spec->Rect));
+            QCOMPARE(box->geometry(), QRectOf(spec->Rect));
             QCOMPARE(box->palette().color(QPalette::Text), CalculatorLook::Resolve(spec->TextColour, system));
             QCOMPARE(box->palette().color(QPalette::Base), system.color(QPalette::WindowText));
         }
@@ -116,15 +116,15 @@ private slots:
         window.show();
         QTRY_VERIFY(!window.findChild<QLineEdit*>("Text1")->text().isEmpty());
         const QImage shot = window.grab().toImage();
-        const QRect reset = TwipsToPixels(definition.ResetRect);
-        const QRect output = TwipsToPixels(definition.OutputRect);
+        const QRect reset = QRectOf(definition.ResetRect);
+        const QRect output = QRectOf(definition.OutputRect);
         QCOMPARE(RgbAt(shot, 2, output.top() - 4), 0x000000u);  // background, above the output box
         QCOMPARE(RgbAt(shot, reset.left(), reset.center().y()), 0xFFFFFFu);  // frame, left edge
         QCOMPARE(RgbAt(shot, reset.right(), reset.top() + 1), 0xFFFFFFu);  // frame, top right
         QCOMPARE(RgbAt(shot, reset.left() + 4, reset.top() + 4), 0x404040u);  // label face
         QCOMPARE(RgbAt(shot, output.left() + 4, output.center().y()), 0x404040u);
         if (definition.Heading) {
-            const QRect heading = TwipsToPixels(definition.Heading->Rect);
+            const QRect heading = QRectOf(definition.Heading->Rect);
             const QRgb colour = definition.Heading->TextColour.Rgb;
             bool shown = false;
             for (int y = heading.top(); y <= heading.bottom() && !shown; ++y)
@@ -133,7 +133,7 @@ private slots:
             QVERIFY2(shown, "the heading's colour shows nowhere in its box");
         }
         if (definition.Banner) {
-            const QRect banner = TwipsToPixels(definition.Banner->Rect);
+            const QRect banner = QRectOf(definition.Banner->Rect);
             int red = 0;
             for (int y = banner.top(); y <= banner.bottom(); ++y)
                 for (int x = banner.left(); x <= banner.right(); ++x)

@@ -67,7 +67,7 @@ constexpr std::array<TabPosition, 44> Tabs{{
 constinit const CalculatorDefinition TolvaneDefinition{
     .Title = "Vornak - Tolvane",
     .ClientHeight = 4320,
-    .Banner = BannerSpec{":/assets/banner.gif", {1440, 120, 3495, 735}},
+    .Banner = BannerSpec{":/assets/banner.gif", {1440, 120, 3495, 735}, "Vornak"},
     .Heading = std::nullopt,
     .Instruction = std::nullopt,
     .Flags = Flags,

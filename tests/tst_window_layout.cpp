@@ -1,0 +1,85 @@
+#include "Calculators.h"
+#include "WindowLayout.h"
+
+#include <QTest>
+
+#include <set>
+
+// The toolkit-free layout every shell realises: sizes at any resolution,
+// the label-buttons' frame, names and the keyboard order.
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scalesWithTheResolution_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("width");
+        for (const QString& name : CalculatorNames()) {
+            QTest::newRow(qPrintable(name + " 96")) << name << 96 << 470;
+            QTest::newRow(qPrintable(name + " 144")) << name << 144 << 705;
+            QTest::newRow(qPrintable(name + " 192")) << name << 192 << 940;
+        }
+    }
+    void scalesWithTheResolution()
+    {
+        QFETCH(QString, program);
+        QFETCH(int, dpi);
+        QFETCH(int, width);
+        const CalculatorDefinition& definition = DefinitionNamed(program);
+        const WindowLayout layout(definition, dpi);
+        QCOMPARE(layout.ClientWidth(), width);
+        QCOMPARE(layout.ClientHeight(), definition.ClientHeight * dpi / 1440);
+        QCOMPARE(layout.LineThickness(), 3 * dpi / 96);
+
+        const PixelRect reset = layout.Find("Label1")->Face;
+        QCOMPARE(reset, (PixelRect{definition.ResetRect.Left * dpi / 1440, definition.ResetRect.Top * dpi / 1440,
+                                   855 * dpi / 1440, 255 * dpi / 1440}));
+        // The frame's outer pixels (one at 96 dpi) lie beyond the face, and the
+        // label takes clicks on them.
+        const int outer = dpi / 96;
+        const PixelRect frame = layout.Find("Shape1")->Rect;
+        QCOMPARE(frame, (PixelRect{reset.Left - outer, reset.Top - outer, reset.Width + 2 * outer, reset.Height + 2 * outer}));
+        QCOMPARE(layout.Find("Label1")->Rect, frame);
+        // Rules reach past the right edge.
+        for (const LayoutElement& element : layout.Elements())
+            if (element.Kind == ElementKind::Rule)
+                QVERIFY(element.Rect.Left == 0 && element.Rect.Width >= width);
+
+        std::set<std::string_view> names;
+        for (const LayoutElement& element : layout.Elements()) {
+            QVERIFY2(names.insert(element.Name).second, element.Name.data());
+            QVERIFY(element.Rect.Width > 0 && element.Rect.Height > 0);
+        }
+        QCOMPARE(names.size(), definition.Flags.size() + definition.LevelOptions.size() + 4 + definition.RuleTops.size() +
+                                   1 + (definition.Banner ? 1 : 2));
+    }
+
+    void focusFollowsTabPositions_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("dunmerle") << "dunmerle"
+                                  << QStringList{"Check6", "Check7", "Text1", "Check5", "Check10", "Check9", "Check4",
+                                                 "Check12", "Check11", "Check13"};
+    }
+    void focusFollowsTabPositions()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, order);
+        QStringList got;
+        for (const LayoutElement* element : WindowLayout(DefinitionNamed(program)).FocusOrder())
+            got << ToQString(element->Name);
+        QCOMPARE(got, order);
+    }
+
+    void shrinkingStopsAtTheFirstSizeThatFits()
+    {
+        QCOMPARE(FittingPointSize(8.25, [](double size) { return size <= 7.5; }), 7.5);
+        QCOMPARE(FittingPointSize(8.25, [](double) { return true; }), 8.25);
+        QCOMPARE(FittingPointSize(8.25, [](double) { return false; }), SmallestPointSize);
+    }
+};
+
+QTEST_MAIN(WindowLayoutTest)
+#include "tst_window_layout.moc"
