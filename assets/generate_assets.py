@@ -3,10 +3,12 @@
 
 Standard library only. The outputs are committed; run this again after
 changing a drawing:  python3 assets/generate_assets.py
+The Windows build makes the banner as a BMP with --banner-bmp PATH.
 """
 
 import random
 import struct
+import sys
 import zlib
 from pathlib import Path
 
@@ -140,7 +142,20 @@ def write_gif(path, px, palette):
                      + bytes([8]) + blocks + b"\x00;")
 
 
+def write_bmp(path, px, palette):
+    """An uncompressed 24-bit BMP, which Windows' GDI loads as a resource."""
+    height, width = len(px), len(px[0])
+    stride = (width * 3 + 3) & ~3
+    rows = b"".join(bytes(c for i in row for c in reversed(palette[i])).ljust(stride, b"\0") for row in reversed(px))
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 3780, 3780, 0, 0)
+    path.write_bytes(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(rows), 0, 0, 14 + len(header)) + header + rows)
+
+
 def main():
+    # The Windows build draws the banner again as a BMP (GDI reads no GIF).
+    if len(sys.argv) == 3 and sys.argv[1] == "--banner-bmp":
+        write_bmp(Path(sys.argv[2]), banner_pixels(), BANNER_PALETTE)
+        return
     icon = icon_pixels()
     write_ico(HERE / "icon.ico", icon, icon_palette())
     write_png(HERE / "icon.png", icon, icon_palette())

@@ -1,9 +1,80 @@
 #include "SafeReplace.h"
 
+#include <fstream>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace {
+
+std::string LastError()
+{
+    return std::system_category().message(int(GetLastError()));
+}
+
+// Opens a file to flush it or to prove it may be written.
+HANDLE OpenForWriting(const std::filesystem::path& path)
+{
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::string ReplaceableFile(const std::filesystem::path& file, std::filesystem::path& target)
+{
+    std::error_code error;
+    target = std::filesystem::canonical(file, error);
+    if (error)
+        return error.message();
+    if (!std::filesystem::is_regular_file(target, error))
+        return "not a regular file";
+    HANDLE handle = OpenForWriting(target);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastError();
+    CloseHandle(handle);
+    return {};
+}
+
+std::string SafeReplace(const std::filesystem::path& file, const std::function<bool(std::ostream&)>& write)
+{
+    std::filesystem::path target;
+    if (std::string reason = ReplaceableFile(file, target); !reason.empty())
+        return reason;
+    wchar_t name[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(target.parent_path().c_str(), L"bmc", 0, name) == 0)
+        return LastError();
+    const std::filesystem::path temporary(name);
+    const auto failed = [&](const std::string& reason) {
+        DeleteFileW(temporary.c_str());
+        return reason;
+    };
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !write(out) || !out.flush())
+            return failed("cannot write it");
+    }
+    HANDLE handle = OpenForWriting(temporary);
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
+        const std::string reason = LastError();
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+        return failed(reason);
+    }
+    CloseHandle(handle);
+    // ReplaceFileW keeps the old file's attributes and security; where the
+    // file system cannot, a plain replacing move.
+    if (!ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) &&
+        !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return failed(LastError());
+    return {};
+}
+
+#else
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,3 +156,5 @@ std::string SafeReplace(const std::filesystem::path& file, const std::function<b
     Synced(target.parent_path(), O_RDONLY | O_DIRECTORY);
     return {};
 }
+
+#endif

@@ -10,13 +10,28 @@
 
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#endif
+
 int main(int argc, char* argv[])
 {
     // Only iostreams write here: no need to keep them in step with stdio.
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // Bytes as they are, as on Linux: LF line ends out, and a Ctrl-Z byte in
+    // a configuration read from standard input is a byte like any other.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     CLI::App app{"Encode, decode and explain the bitmask values of the four calculators "
                  "(tolvane, skerrin, pallowen, dunmerle).",
                  "bitmaskcalc"};
+    // "/srv/server.cfg" is a file on every system, never a Windows-style option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(VersionText));
     app.require_subcommand(1);
     app.footer("Exit status: 0 when everything read was understood (or the edit was made), 1 when a value "
