@@ -133,9 +133,17 @@ for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cf
     python3 -c 'import json, sys; json.load(sys.stdin)' <"$work/out" &&
         echo "ok: $command --json" || fail "$command --json is not one JSON document"
 done
-# Text that JSON must escape outside the values: the file's name and a bad value.
-weird="$work/we\"ird\\name.cfg"
-printf 'set dmflags "a\\b\x01\\"c"\n' >"$weird"
+# Text that JSON must escape outside the values: the file's name and a bad
+# value. On Windows a name holds no quote, and a backslash is a separator.
+if [ -n "${ON_WINDOWS:-}" ]; then
+    mkdir "$work/we"
+    weird="$work/we\\ird.cfg"
+    target="$work/we/ird.cfg"
+else
+    weird="$work/we\"ird\\name.cfg"
+    target=$weird
+fi
+printf 'set dmflags "a\\b\x01\\"c"\n' >"$target"
 "$program" explain "$weird" --json >"$work/weird.json" 2>/dev/null
 python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(d["file"] == sys.argv[2], d["findings"][0]["problem"])' \
     "$work/weird.json" "$weird" >"$work/weird.txt" 2>&1
@@ -146,6 +154,8 @@ findings=$(python3 -c 'import json, sys; d = json.load(sys.stdin); print(len(d["
 check "explain --json findings" "$findings" "14 ['Bryar Pistol', 'Blaster']"
 
 # No toolkit: the companion links no Qt library.
-ldd "$program" | grep -qi qt && fail "bitmaskcalc links Qt" || echo "ok: no Qt linked"
+if [ -z "${ON_WINDOWS:-}" ]; then
+    ldd "$program" | grep -qi qt && fail "bitmaskcalc links Qt" || echo "ok: no Qt linked"
+fi
 
 finish

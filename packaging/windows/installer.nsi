@@ -1,0 +1,88 @@
+; The Windows installer: the four calculators and bitmaskcalc in Program
+; Files, a Start-menu shortcut for each window, and an uninstall entry.
+; Silent with /S, for both installing and uninstalling.
+;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DOUTFILE=setup.exe installer.nsi
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+!include x64.nsh
+
+!define PRODUCT "Bitmask calculators"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\BitmaskCalculators"
+
+Name "${PRODUCT} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${PRODUCT}"
+RequestExecutionLevel admin
+ShowInstDetails nevershow
+Icon "${STAGE}\icon.ico"
+UninstallIcon "${STAGE}\icon.ico"
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright 2026 The bitmask calculators developers"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+!macro Shortcut NAME PROGRAM
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\${NAME}.lnk" "$INSTDIR\${PROGRAM}.exe"
+!macroend
+
+Function .onInit
+    SetRegView 64
+FunctionEnd
+
+Function un.onInit
+    SetRegView 64
+FunctionEnd
+
+Section
+    SetShellVarContext all
+    SetOutPath "$INSTDIR"
+    File "${STAGE}\tolvane.exe"
+    File "${STAGE}\skerrin.exe"
+    File "${STAGE}\pallowen.exe"
+    File "${STAGE}\dunmerle.exe"
+    File "${STAGE}\bitmaskcalc.exe"
+    File "${STAGE}\LICENSE.txt"
+    File "${STAGE}\README.txt"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateDirectory "$SMPROGRAMS\${PRODUCT}"
+    !insertmacro Shortcut Tolvane tolvane
+    !insertmacro Shortcut Skerrin skerrin
+    !insertmacro Shortcut Pallowen pallowen
+    !insertmacro Shortcut Dunmerle dunmerle
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The bitmask calculators developers"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tolvane.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\${PRODUCT}\Tolvane.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Skerrin.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Pallowen.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Dunmerle.lnk"
+    RMDir "$SMPROGRAMS\${PRODUCT}"
+    Delete "$INSTDIR\tolvane.exe"
+    Delete "$INSTDIR\skerrin.exe"
+    Delete "$INSTDIR\pallowen.exe"
+    Delete "$INSTDIR\dunmerle.exe"
+    Delete "$INSTDIR\bitmaskcalc.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

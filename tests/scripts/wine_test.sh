@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Windows programs as Windows users get them, under Wine on Xvfb in a
+# private prefix: the same real-click and clipboard test as the Linux
+# windows, the companion's command tests, the installer (silent install and
+# uninstall), and one window at 144 dpi. Builds them first (scripts/build-windows).
+#   wine_test.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$(realpath "$1")
+source "$(dirname "$0")/common.sh"
+scripts=$(dirname "$(realpath "$0")")
+
+"$source_dir/scripts/build-windows" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; echo "FAIL: the Windows build"; exit 1; }
+build="$source_dir/build/windows"
+release=$(ls "$build"/release/*-setup.exe)
+
+# A fresh prefix of our own: Wine copies the machine's fonts into it once.
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+wineserver -k 2>/dev/null
+rm -rf "$WINEPREFIX"
+start_xvfb
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+for exe in "$build"/calculators/*.exe "$build/cli/bitmaskcalc.exe"; do
+    imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
+    grep -qviE '^(kernel32|user32|gdi32|comctl32|msvcrt)\.dll$' <(tr ' ' '\n' <<<"$imports" | sed '/^$/d') &&
+        fail "$(basename "$exe") imports more than Windows' own libraries: $imports" ||
+        echo "ok: $(basename "$exe") imports $imports"
+done
+
+# Each program behind a name, as the Linux tests start them.
+mkdir "$work/programs"
+for exe in "$build"/calculators/*.exe "$build/cli/bitmaskcalc.exe"; do
+    printf '#!/bin/sh\nexec wine "%s" "$@"\n' "$exe" >"$work/programs/$(basename "$exe" .exe)"
+    chmod +x "$work/programs/$(basename "$exe" .exe)"
+done
+bash "$scripts/real_window_test.sh" "$work/programs" || fail "the real-window test of the Windows programs"
+ON_WINDOWS=1 bash "$scripts/companion_test.sh" "$work/programs/bitmaskcalc" "$source_dir/tests/fixtures" ||
+    fail "the companion's tests of bitmaskcalc.exe"
+
+echo "== installer"
+installed="$WINEPREFIX/drive_c/Program Files/Bitmask calculators"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Bitmask calculators"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BitmaskCalculators'
+wine "$release" /S
+wineserver -w
+check "installed programs" "$(cd "$installed" 2>/dev/null && ls | tr '\n' ' ')" \
+    "LICENSE.txt README.txt bitmaskcalc.exe dunmerle.exe pallowen.exe skerrin.exe tolvane.exe uninstall.exe "
+check "Start-menu shortcuts" "$(cd "$menu" 2>/dev/null && ls | tr '\n' ' ')" "Dunmerle.lnk Pallowen.lnk Skerrin.lnk Tolvane.lnk "
+wine reg query "$key" /v QuietUninstallString 2>/dev/null | grep -q 'uninstall.exe" /S' &&
+    echo "ok: uninstall entry" || fail "no uninstall entry"
+check "the installed companion runs" "$(wine "C:\\Program Files\\Bitmask calculators\\bitmaskcalc.exe" encode skerrin blaster)" \
+    'set g_weaponDisable "32"'
+wine "C:\\Program Files\\Bitmask calculators\\uninstall.exe" /S
+# The uninstaller runs on from a copy of itself: wait for it to finish.
+for _ in $(seq 60); do [ -e "$installed" ] || [ -e "$menu" ] || break; sleep 0.5; done
+wineserver -w
+[ ! -e "$installed" ] && [ ! -e "$menu" ] && echo "ok: uninstalled" || fail "files left after uninstalling"
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is left" || echo "ok: uninstall entry removed"
+
+echo "== 144 dpi"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k
+"$work/programs/tolvane" >/dev/null 2>&1 &
+pid=$!
+wid=$(wait_for_window "Vornak - Tolvane")
+sleep 1
+check "tolvane at 144 dpi: client size" "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" "705x432"
+import -window "$wid" "$work/dpi.png"
+rule=$(convert "$work/dpi.png" -crop "1x1+352+336" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')
+check "tolvane at 144 dpi: the first rule at y 336" "$rule" "#FFFFFF"
+# Slay at its scaled right end, then the line copied from the scaled output box.
+xdotool mousemove --window "$wid" 440 204 click 1
+sleep 0.3
+xdotool mousemove --window "$wid" 352 408 click 1
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.3
+check "tolvane at 144 dpi: a click and a copy" "$(xclip -o -selection clipboard 2>/dev/null)" 'set vk_adminControl1 "8192"'
+kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+wineserver -k
+
+finish
