@@ -68,7 +68,8 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, order);
         QStringList got;
-        for (const LayoutElement* element : WindowLayout(DefinitionNamed(program)).FocusOrder())
+        const WindowLayout layout(DefinitionNamed(program));
+        for (const LayoutElement* element : layout.FocusOrder())
             got << ToQString(element->Name);
         QCOMPARE(got, order);
     }

@@ -38,6 +38,22 @@ bash "$scripts/real_window_test.sh" "$work/programs" || fail "the real-window te
 ON_WINDOWS=1 bash "$scripts/companion_test.sh" "$work/programs/bitmaskcalc" "$source_dir/tests/fixtures" ||
     fail "the companion's tests of bitmaskcalc.exe"
 
+echo "== keyboard order"
+# Dunmerle's focus starts on "No Footsteps" (32); Tab goes on to "JK2 Yellow
+# DFA" (64), then the output box, then "Fixed FOV" (16).
+"$work/programs/dunmerle" >/dev/null 2>&1 &
+pid=$!
+wid=$(wait_for_window Dunmerle)
+sleep 0.5
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 100 space Tab space Tab Tab space
+sleep 0.3
+xdotool mousemove --window "$wid" 235 177 click 1
+xdotool key --clearmodifiers ctrl+a ctrl+c
+sleep 0.3
+check "dunmerle by keyboard" "$(xclip -o -selection clipboard 2>/dev/null)" 'set dmflags "112"'
+kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+
 echo "== installer"
 installed="$WINEPREFIX/drive_c/Program Files/Bitmask calculators"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Bitmask calculators"
