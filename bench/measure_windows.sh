@@ -14,7 +14,7 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 wine "$build/win32/baseline-window.exe" & warm=$!; sleep 3; kill $warm 2>/dev/null; wait $warm 2>/dev/null || true  # warm the prefix
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum + 0}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 measure() {
     local exe=$1 title=$2 start mapped server before after
     start=$(date +%s%N)

@@ -332,9 +332,9 @@ int Explain(const std::string& file, bool asJson, bool effective)
     std::ifstream opened;
     if (!standardInput) {
         std::error_code error;
-        if (std::filesystem::is_directory(file, error))
+        if (std::filesystem::is_directory(PathOf(file), error))
             return Usage("cannot read " + Quoted(file) + ": it is a directory");
-        opened.open(file, std::ios::binary);
+        opened.open(PathOf(file), std::ios::binary);
         if (!opened)
             return Usage("cannot read " + Quoted(file));
     }
@@ -381,7 +381,7 @@ int Edit(const EditRequest& request)
 
     const std::string& file = request.File;
     std::filesystem::path target;
-    if (const std::string reason = ReplaceableFile(file, target); !reason.empty())
+    if (const std::string reason = ReplaceableFile(PathOf(file), target); !reason.empty())
         return FileError("cannot edit " + Quoted(file) + ": " + reason);
     const auto reading = [&](std::ifstream& in) {
         in.open(target, std::ios::binary);

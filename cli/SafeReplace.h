@@ -5,6 +5,13 @@
 #include <ostream>
 #include <string>
 
+// A path from a file name in UTF-8, as the command line gives it on every
+// system (on Windows through the program's UTF-8 code page).
+inline std::filesystem::path PathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 // Replaces a regular file's contents as one step: the new text goes to a
 // temporary file beside it, reaches the disk, takes the old file's mode (and
 // owner where permitted) and is renamed over it. A link to the file stays a

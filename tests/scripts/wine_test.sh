@@ -38,6 +38,16 @@ bash "$scripts/real_window_test.sh" "$work/programs" || fail "the real-window te
 ON_WINDOWS=1 bash "$scripts/companion_test.sh" "$work/programs/bitmaskcalc" "$source_dir/tests/fixtures" ||
     fail "the companion's tests of bitmaskcalc.exe"
 
+echo "== edit on Windows"
+# A file name in UTF-8, CRLF line ends, and the file replaced through Windows' own calls.
+edited="$work/sérver.cfg"
+printf 'seta g_weaponDisable "48" // x\r\nset dmflags 8\r\n' >"$edited"
+check "edit: what it says" "$("$work/programs/bitmaskcalc" edit "$edited" skerrin --tick "stun baton" --untick blaster)" \
+    "$edited:1: g_weaponDisable = 48 -> 18: +Stun Baton, -Blaster"
+printf 'seta g_weaponDisable "18" // x\r\nset dmflags 8\r\n' >"$work/expected.cfg"
+cmp -s "$edited" "$work/expected.cfg" && echo "ok: edit: only the value changed" || fail "edit: $(od -c "$edited" | head -3)"
+check "edit: nothing left beside it" "$(ls -A "$work" | grep -ci 'bmc.*tmp')" "0"
+
 echo "== keyboard order"
 # Dunmerle's focus starts on "No Footsteps" (32); Tab goes on to "JK2 Yellow
 # DFA" (64), then the output box, then "Fixed FOV" (16).
