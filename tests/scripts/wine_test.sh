@@ -3,9 +3,10 @@
 # private prefix: the same real-click and clipboard test as the Linux
 # windows, the companion's command tests, the installer (silent install and
 # uninstall), and one window at 144 dpi. Builds them first (scripts/build-windows).
-#   wine_test.sh SOURCE_DIR
+#   wine_test.sh SOURCE_DIR PRINT_LAYOUT   (the tool that prints where the boxes stand)
 set -uo pipefail
 source_dir=$(realpath "$1")
+print_layout=$2
 source "$(dirname "$0")/common.sh"
 scripts=$(dirname "$(realpath "$0")")
 
@@ -37,6 +38,43 @@ done
 bash "$scripts/real_window_test.sh" "$work/programs" || fail "the real-window test of the Windows programs"
 ON_WINDOWS=1 bash "$scripts/companion_test.sh" "$work/programs/bitmaskcalc" "$source_dir/tests/fixtures" ||
     fail "the companion's tests of bitmaskcalc.exe"
+
+# every_box NAME TITLE DPI LINE: a click on every box (and level option) at
+# its right end, 3 px inside, must tick it: the copied line then is LINE. No
+# caption may be cut: the last pixel column of each box holds no text (the
+# one before, where a box shares its last column with the next box's first).
+every_box() {
+    local name=$1 title=$2 dpi=$3 line=$4 box left top width height
+    "$work/programs/$name" >/dev/null 2>&1 &
+    pid=$!
+    wid=$(wait_for_window "$title")
+    sleep 0.5
+    "$print_layout" "$dpi" | grep "^$name " >"$work/layout"
+    while read -r _ box left top width height; do
+        [[ $box == Check* ]] && xdotool mousemove --window "$wid" $((left + width - 3)) $((top + height / 2)) click 1
+    done <"$work/layout"
+    sleep 0.3
+    import -window "$wid" "$work/boxes.png"
+    while read -r _ box left top width height; do
+        [[ $box == Text1 ]] && continue
+        x=$((left + width - 1))
+        awk -v x="$x" -v top="$top" -v bottom=$((top + height)) \
+            '$3 == x && $4 < bottom && $4 + $6 > top {found = 1} END {exit !found}' "$work/layout" && x=$((x - 1))
+        text=$(convert "$work/boxes.png" -crop "1x$((height - 2))+$x+$((top + 1))" txt:- | grep -c '#FFFFFF')
+        [ "$text" -eq 0 ] || fail "$name at $dpi dpi: the caption of $box is cut"
+    done <"$work/layout"
+    read -r _ _ left top width height < <(grep " Text1 " "$work/layout")
+    xdotool mousemove --window "$wid" $((left + width / 2)) $((top + height / 2)) click 1
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.3
+    check "$name at $dpi dpi: every box clicked at its right end" "$(xclip -o -selection clipboard 2>/dev/null)" "$line"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+}
+echo "== every box"
+every_box tolvane "Vornak - Tolvane" 96 'set vk_adminControl1 "2147483647"'
+every_box skerrin Skerrin 96 'set g_weaponDisable "524286"'
+every_box pallowen Pallowen 96 'set g_forcePowerDisable "262143"'
+every_box dunmerle Dunmerle 96 'set dmflags "8056"'
 
 echo "== edit on Windows"
 # A file name in UTF-8, CRLF line ends, and the file replaced through Windows' own calls.
@@ -95,14 +133,8 @@ check "tolvane at 144 dpi: client size" "$(xdotool getwindowgeometry "$wid" | se
 import -window "$wid" "$work/dpi.png"
 rule=$(convert "$work/dpi.png" -crop "1x1+352+336" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}')
 check "tolvane at 144 dpi: the first rule at y 336" "$rule" "#FFFFFF"
-# Slay at its scaled right end, then the line copied from the scaled output box.
-xdotool mousemove --window "$wid" 440 204 click 1
-sleep 0.3
-xdotool mousemove --window "$wid" 352 408 click 1
-xdotool key --clearmodifiers ctrl+a ctrl+c
-sleep 0.3
-check "tolvane at 144 dpi: a click and a copy" "$(xclip -o -selection clipboard 2>/dev/null)" 'set vk_adminControl1 "8192"'
 kill "$pid"; wait "$pid" 2>/dev/null; pid=""
+every_box tolvane "Vornak - Tolvane" 144 'set vk_adminControl1 "2147483647"'
 wineserver -k
 
 finish
