@@ -3,6 +3,24 @@
 #include <fstream>
 #include <system_error>
 
+namespace {
+
+// Whether this system lets the program write the file, or why not.
+std::string WritableReason(const std::filesystem::path& file);
+
+}  // namespace
+
+std::string ReplaceableFile(const std::filesystem::path& file, std::filesystem::path& target)
+{
+    std::error_code error;
+    target = std::filesystem::canonical(file, error);
+    if (error)
+        return error.message();
+    if (!std::filesystem::is_regular_file(target, error))
+        return "not a regular file";
+    return WritableReason(target);
+}
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -20,22 +38,16 @@ HANDLE OpenForWriting(const std::filesystem::path& path)
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-std::string ReplaceableFile(const std::filesystem::path& file, std::filesystem::path& target)
+std::string WritableReason(const std::filesystem::path& file)
 {
-    std::error_code error;
-    target = std::filesystem::canonical(file, error);
-    if (error)
-        return error.message();
-    if (!std::filesystem::is_regular_file(target, error))
-        return "not a regular file";
-    HANDLE handle = OpenForWriting(target);
+    HANDLE handle = OpenForWriting(file);
     if (handle == INVALID_HANDLE_VALUE)
         return LastError();
     CloseHandle(handle);
     return {};
 }
+
+}  // namespace
 
 std::string SafeReplace(const std::filesystem::path& file, const std::function<bool(std::ostream&)>& write)
 {
@@ -96,23 +108,12 @@ bool Synced(const std::filesystem::path& path, int flags)
     return synced;
 }
 
-}  // namespace
-
-std::string ReplaceableFile(const std::filesystem::path& file, std::filesystem::path& target)
+std::string WritableReason(const std::filesystem::path& file)
 {
-    std::error_code error;
-    target = std::filesystem::canonical(file, error);
-    if (error)
-        return error.message();
-    struct stat status {};
-    if (::stat(target.c_str(), &status) != 0)
-        return Reason(errno);
-    if (!S_ISREG(status.st_mode))
-        return "not a regular file";
-    if (::access(target.c_str(), R_OK | W_OK) != 0)
-        return Reason(errno);
-    return {};
+    return ::access(file.c_str(), R_OK | W_OK) == 0 ? std::string() : Reason(errno);
 }
+
+}  // namespace
 
 std::string SafeReplace(const std::filesystem::path& file, const std::function<bool(std::ostream&)>& write)
 {
