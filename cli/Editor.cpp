@@ -51,7 +51,6 @@ EditPlan PlanEdit(std::istream& in, const VariableMatch& variable)
     ConfigScanner scanner;
     LineReader::Line line;
     bool sawLineEnd = false;
-    std::uint64_t size = 0;
     while (reader.Next(line)) {
         if (!sawLineEnd && !line.End.empty()) {
             plan.LineEnd = line.End;
@@ -59,11 +58,8 @@ EditPlan PlanEdit(std::istream& in, const VariableMatch& variable)
         }
         plan.Lines = line.Number;
         plan.EndsWithLineEnd = !line.End.empty();
-        if (line.TooLong) {
-            size = 0;  // recomputed from the next line, or below
+        if (line.TooLong)
             continue;
-        }
-        size = line.Offset + line.Text.size() + line.End.size();
         for (const Assignment& assignment : scanner.Scan(line.Text)) {
             const auto found = FindVariable(assignment.Variable);
             if (!found || found->Calculator != variable.Calculator || found->Index != variable.Index)
@@ -83,12 +79,11 @@ EditPlan PlanEdit(std::istream& in, const VariableMatch& variable)
         }
     }
     if (plan.Line == 0) {
-        // The end of the input: where the appended line goes. An overlong
-        // last line leaves no offset behind, so ask the stream.
+        // The end of the input, where the appended line goes: edits are of
+        // files, whose end the stream knows.
         in.clear();
         in.seekg(0, std::ios::end);
-        const auto end = in.tellg();
-        plan.Offset = end >= 0 ? static_cast<std::uint64_t>(end) : size;
+        plan.Offset = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
         plan.Length = 0;
     }
     return plan;

@@ -188,6 +188,8 @@ void Win32Window::CreateControls()
         if (element->Option && element->Option->InitiallySelected)
             SendMessageW(handle, BM_SETCHECK, BST_CHECKED, 0);
         controls_.push_back({element, handle});
+        if (element->Kind == ElementKind::Output)
+            output_ = handle;
         previous = element;
     }
 }
@@ -195,7 +197,6 @@ void Win32Window::CreateControls()
 void Win32Window::PlaceControls()
 {
     for (Control& control : controls_) {
-        control.Element = layout_->Find(control.Element->Name);
         if (!control.Handle)
             continue;
         const PixelRect& rect = control.Element->Rect;
@@ -501,15 +502,14 @@ void Win32Window::SetOutputText(std::string_view text)
 {
     // Compared with what the box holds now (the user may have typed in it):
     // rewriting the same text would drop a selection every tick.
-    HWND output = ControlNamed("Text1")->Handle;
-    const int length = GetWindowTextLengthW(output);
+    const int length = GetWindowTextLengthW(output_);
     shown_.resize(std::size_t(length) + 1);
-    GetWindowTextW(output, shown_.data(), length + 1);
+    GetWindowTextW(output_, shown_.data(), length + 1);
     shown_.resize(std::size_t(length));
     if (shown_.size() == text.size() && std::equal(text.begin(), text.end(), shown_.begin(),
                                                    [](char a, wchar_t b) { return wchar_t(a) == b; }))
         return;
-    SetWindowTextW(output, Wide(text).c_str());
+    SetWindowTextW(output_, Wide(text).c_str());
 }
 
 int RunWin32Calculator(const CalculatorDefinition& definition)

@@ -60,6 +60,7 @@ private:
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
     HBITMAP banner_ = nullptr;
+    HWND output_ = nullptr;  // rewritten every tick: kept at hand
     HFONT captionFont_ = nullptr;
     std::vector<Control> controls_;
     std::vector<FlagState> states_;
