@@ -21,6 +21,10 @@ rm -rf "$WINEPREFIX"
 start_xvfb
 wineboot -i >/dev/null 2>&1
 wineserver -w
+# One Wine server for the whole test: left to itself it ends a few seconds
+# after its last program, and a program starting just then loses it.
+wineserver -p
+trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 
 for exe in "$build"/calculators/*.exe "$build/cli/bitmaskcalc.exe"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
@@ -107,7 +111,6 @@ installed="$WINEPREFIX/drive_c/Program Files/Bitmask calculators"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Bitmask calculators"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BitmaskCalculators'
 wine "$release" /S
-wineserver -w
 check "installed programs" "$(cd "$installed" 2>/dev/null && ls | tr '\n' ' ')" \
     "LICENSE.txt README.txt bitmaskcalc.exe dunmerle.exe pallowen.exe skerrin.exe tolvane.exe uninstall.exe "
 check "Start-menu shortcuts" "$(cd "$menu" 2>/dev/null && ls | tr '\n' ' ')" "Dunmerle.lnk Pallowen.lnk Skerrin.lnk Tolvane.lnk "
@@ -118,13 +121,14 @@ check "the installed companion runs" "$(wine "C:\\Program Files\\Bitmask calcula
 wine "C:\\Program Files\\Bitmask calculators\\uninstall.exe" /S
 # The uninstaller runs on from a copy of itself: wait for it to finish.
 for _ in $(seq 60); do [ -e "$installed" ] || [ -e "$menu" ] || break; sleep 0.5; done
-wineserver -w
 [ ! -e "$installed" ] && [ ! -e "$menu" ] && echo "ok: uninstalled" || fail "files left after uninstalling"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry is left" || echo "ok: uninstall entry removed"
 
 echo "== 144 dpi"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+# Programs started from now on, and Wine's own, see the new resolution.
 wineserver -k
+wineserver -p
 "$work/programs/tolvane" >/dev/null 2>&1 &
 pid=$!
 wid=$(wait_for_window "Vornak - Tolvane")
