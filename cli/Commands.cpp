@@ -5,12 +5,14 @@
 #include "ConfigScanner.h"
 #include "Editor.h"
 #include "Explainer.h"
-#include "SafeReplace.h"
+#include "EditedFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -333,10 +335,13 @@ int Explain(const std::string& file, bool asJson, bool effective)
     if (!standardInput) {
         std::error_code error;
         if (std::filesystem::is_directory(PathOf(file), error))
-            return Usage("cannot read " + Quoted(file) + ": it is a directory");
+            return FileError("cannot read " + Quoted(file) + ": it is a directory");
+        errno = 0;
         opened.open(PathOf(file), std::ios::binary);
-        if (!opened)
-            return Usage("cannot read " + Quoted(file));
+        if (!opened) {
+            const int why = errno;
+            return FileError("cannot read " + Quoted(file) + (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
+        }
     }
     std::istream& in = standardInput ? std::cin : opened;
     const std::string name = standardInput ? "(standard input)" : file;
@@ -380,20 +385,16 @@ int Edit(const EditRequest& request)
         return Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
 
     const std::string& file = request.File;
-    std::filesystem::path target;
-    if (const std::string reason = ReplaceableFile(PathOf(file), target); !reason.empty())
+    EditedFile edited;
+    if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
         return FileError("cannot edit " + Quoted(file) + ": " + reason);
-    const auto reading = [&](std::ifstream& in) {
-        in.open(target, std::ios::binary);
-        return static_cast<bool>(in);
-    };
-    std::ifstream in;
-    if (!reading(in))
+    const EditPlan plan = PlanEdit(edited.Read(), *variable);
+    if (edited.Read().bad())
         return FileError("cannot read " + Quoted(file));
-    const EditPlan plan = PlanEdit(in, *variable);
-    if (in.bad())
-        return FileError("cannot read " + Quoted(file));
-    in.close();
+    if (!plan.Refusal.empty()) {
+        std::cerr << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
+        return UsageError;
+    }
 
     const std::string where = file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
     // Where no line sets the variable, ticks start from nothing.
@@ -422,17 +423,21 @@ int Edit(const EditRequest& request)
         return Understood;
     }
 
+    if (NeedsHandEdit(plan)) {
+        std::cerr << file << ": a start script without a server command line to take " << variable->Name()
+                  << ": add " << CommandLineWords(*variable, value)
+                  << " to the line that starts the server; nothing written\n";
+        return UsageError;
+    }
+    if (plan.ByteOrderMark)
+        std::cerr << file << ":1: starts with a UTF-8 byte-order mark; kept\n";
     const std::string replacement = Replacement(plan, *variable, value);
     if (request.DryRun) {
-        if (!reading(in))
-            return FileError("cannot read " + Quoted(file));
-        WriteEditDiff(in, std::cout, plan, replacement, file);
+        WriteEditDiff(edited.Read(), std::cout, plan, replacement, file);
         return Understood;
     }
-    const std::string reason = SafeReplace(target, [&](std::ostream& out) {
-        std::ifstream source;
-        return reading(source) && CopyEdited(source, out, plan, replacement);
-    });
+    const std::string reason =
+        edited.Replace([&](std::ostream& out) { return CopyEdited(edited.Read(), out, plan, replacement); });
     if (!reason.empty())
         return FileError("cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged");
 

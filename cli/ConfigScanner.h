@@ -1,20 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 // One command of a server configuration line that may assign a variable:
 // "set VARIABLE VALUE" (also seta, sets, setu) or "VARIABLE VALUE". The
-// texts point into the scanned line.
+// texts are valid until the next scan.
 struct Assignment {
     std::string_view Variable;
     std::optional<std::string_view> Value;  // absent when the command ends early
+    std::uint64_t ValueAt = 0;  // in the input: where the value's characters begin
     // Where a value would go when there is none: just past the variable's
     // word, and whether that word is a quote left open to the end of the line.
-    std::size_t VariableEnd = 0;
+    std::uint64_t VariableEndAt = 0;
     bool VariableQuoteOpen = false;
 };
 
@@ -26,23 +29,46 @@ struct Assignment {
 // A line that starts a server, such as "./server +set dedicated 2 +set
 // g_weaponDisable 48 \", holds one console command after each '+' word; the
 // words before the first are the program and its own options, a lone '\'
-// continues the shell line, and a word starting with '#' begins a shell
-// comment.
+// at the end continues the shell command on the next line (a command cut
+// there takes its value from that line), and a word starting with '#'
+// begins a shell comment.
 class ConfigScanner {
 public:
-    // The commands of one line that look like assignments, in order.
-    const std::vector<Assignment>& Scan(std::string_view line);
+    // The commands of one line that look like assignments, in order. offset
+    // is the line's own in the input; positions are reported from it.
+    const std::vector<Assignment>& Scan(std::string_view line, std::uint64_t offset = 0);
+    // At the end of the input: a command continued past the last line.
+    const std::vector<Assignment>& Finish();
+
+    // Of the line scanned last: whether it is (part of) a server's command
+    // line, whether that command names a program (a path, a variable or an
+    // .exe before its first '+'), and where one more "+set" would go on it
+    // (absent when a command continues on the next line unfinished).
+    bool CommandLine() const { return commandLine_; }
+    bool NamesProgram() const { return namesProgram_; }
+    std::optional<std::uint64_t> CommandEnd() const { return commandEnd_; }
 
 private:
     struct Word {
         std::string_view Text;
-        std::size_t End = 0;  // just past the word, its closing quote included
+        std::uint64_t At = 0;   // of the text in the input
+        std::uint64_t End = 0;  // just past the word, its closing quote included
         bool Quoted = false;
         bool QuoteOpen = false;
     };
-    void Finish();
+    struct HeldWord {
+        std::string Text;
+        Word Place;
+    };
+    void ServerCommands(std::span<const Word> words, bool continued, bool continues);
     void Command(std::span<const Word> words);
 
     std::vector<Word> words_;              // of the command being read; reused
     std::vector<Assignment> assignments_;  // reused from line to line
+    std::vector<HeldWord> held_;           // an unfinished command continued on the next line
+    std::vector<HeldWord> holding_;        // the same, being filled for the next line
+    bool continuing_ = false;              // the last line ended with a lone '\'
+    bool commandLine_ = false;
+    bool namesProgram_ = false;
+    std::optional<std::uint64_t> commandEnd_;
 };

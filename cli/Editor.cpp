@@ -1,6 +1,6 @@
 #include "Editor.h"
 
-#include "ConfigScanner.h"
+#include "ConfigReader.h"
 #include "LineReader.h"
 
 #include <algorithm>
@@ -44,54 +44,99 @@ void WriteDiffLine(std::ostream& out, char mark, const HeldLine& line)
 
 }  // namespace
 
+namespace {
+
+// Finds the last setting of one variable, as explain reads the file.
+class Planner final : public ConfigVisitor {
+public:
+    Planner(EditPlan& plan, const VariableMatch& variable) : plan_(plan), variable_(variable) {}
+
+    void Assigned(std::size_t line, const VariableMatch& variable, const Assignment& assignment) override
+    {
+        if (variable.Calculator != variable_.Calculator || variable.Index != variable_.Index)
+            return;
+        plan_.Line = line;
+        if (assignment.Value) {
+            plan_.Offset = assignment.ValueAt;
+            plan_.Length = assignment.Value->size();
+            plan_.OldValue = std::string(*assignment.Value);
+            plan_.OpenQuote = false;
+        } else {
+            plan_.Offset = assignment.VariableEndAt;
+            plan_.Length = 0;
+            plan_.OldValue.reset();
+            plan_.OpenQuote = assignment.VariableQuoteOpen;
+        }
+    }
+    void Unread(std::size_t line, TextProblem problem) override
+    {
+        if (problem == TextProblem::Utf16)
+            Refuse(line, TextProblemMessage(problem));
+        else if (problem == TextProblem::TooLong)
+            lastUnread_ = line;
+    }
+    void Refuse(std::size_t line, const std::string& why)
+    {
+        if (plan_.Refusal.empty()) {
+            plan_.Refusal = why;
+            plan_.RefusalLine = line;
+        }
+    }
+    std::size_t LastUnread() const { return lastUnread_; }
+
+private:
+    EditPlan& plan_;
+    const VariableMatch& variable_;
+    std::size_t lastUnread_ = 0;
+};
+
+}  // namespace
+
 EditPlan PlanEdit(std::istream& in, const VariableMatch& variable)
 {
     EditPlan plan;
-    LineReader reader(in);
-    ConfigScanner scanner;
-    LineReader::Line line;
-    bool sawLineEnd = false;
-    while (reader.Next(line)) {
-        if (!sawLineEnd && !line.End.empty()) {
-            plan.LineEnd = line.End;
-            sawLineEnd = true;
-        }
-        plan.Lines = line.Number;
-        plan.EndsWithLineEnd = !line.End.empty();
-        if (line.TooLong)
-            continue;
-        for (const Assignment& assignment : scanner.Scan(line.Text)) {
-            const auto found = FindVariable(assignment.Variable);
-            if (!found || found->Calculator != variable.Calculator || found->Index != variable.Index)
-                continue;
-            plan.Line = line.Number;
-            if (assignment.Value) {
-                plan.Offset = line.Offset + static_cast<std::uint64_t>(assignment.Value->data() - line.Text.data());
-                plan.Length = assignment.Value->size();
-                plan.OldValue = std::string(*assignment.Value);
-                plan.OpenQuote = false;
-            } else {
-                plan.Offset = line.Offset + assignment.VariableEnd;
-                plan.Length = 0;
-                plan.OldValue.reset();
-                plan.OpenQuote = assignment.VariableQuoteOpen;
-            }
-        }
-    }
-    if (plan.Line == 0) {
-        // The end of the input, where the appended line goes: edits are of
-        // files, whose end the stream knows.
-        in.clear();
-        in.seekg(0, std::ios::end);
-        plan.Offset = static_cast<std::uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    Planner planner(plan, variable);
+    const ConfigShape shape = ReadConfig(in, planner);
+    plan.Lines = shape.Lines;
+    plan.LineEnd = shape.LineEnd;
+    plan.EndsWithLineEnd = shape.EndsWithLineEnd;
+    plan.StartScript = shape.StartScript;
+    plan.ByteOrderMark = shape.ByteOrderMark;
+    // Never guess past what was not read: a later setting may hide there.
+    if (planner.LastUnread() > plan.Line)
+        planner.Refuse(planner.LastUnread(),
+                       "line longer than " + std::to_string(LineReader::MaxLength) + " characters, not read: it may set " +
+                           variable.Name() + (plan.Line != 0 ? " after line " + std::to_string(plan.Line) : ""));
+    if ((plan.Line == 1 || (plan.Line == 0 && shape.CommandLine == 1)) && shape.ByteOrderMark)
+        planner.Refuse(1, "the setting follows a UTF-8 byte-order mark: whether the server reads it depends on how "
+                          "it treats those bytes (save the file without the mark)");
+    if (plan.Line == 0 && shape.StartScript) {
+        // A console line in a start script would run as a shell command.
+        plan.CommandLine = shape.CommandLine;
+        plan.Offset = shape.CommandEnd;
+        plan.Length = 0;
+    } else if (plan.Line == 0) {
+        plan.Offset = shape.Size;
         plan.Length = 0;
     }
     return plan;
 }
 
+bool NeedsHandEdit(const EditPlan& plan)
+{
+    return plan.Line == 0 && plan.StartScript && plan.CommandLine == 0;
+}
+
+std::string CommandLineWords(const VariableMatch& variable, std::uint32_t value)
+{
+    return "+set " + variable.Name() + " \"" + std::to_string(value) + "\"";
+}
+
 std::string Replacement(const EditPlan& plan, const VariableMatch& variable, std::uint32_t value)
 {
     const std::string digits = std::to_string(value);
+    if (plan.Line == 0 && plan.CommandLine != 0)
+        return " " + CommandLineWords(variable, value);
     if (plan.Line == 0)
         return (plan.EndsWithLineEnd ? "" : plan.LineEnd) + "seta " + variable.Name() + " \"" + digits + "\"" +
                plan.LineEnd;
@@ -102,7 +147,7 @@ std::string Replacement(const EditPlan& plan, const VariableMatch& variable, std
 
 std::size_t EditedLine(const EditPlan& plan)
 {
-    return plan.Line != 0 ? plan.Line : plan.Lines + 1;
+    return plan.Line != 0 ? plan.Line : plan.CommandLine != 0 ? plan.CommandLine : plan.Lines + 1;
 }
 
 bool CopyEdited(std::istream& in, std::ostream& out, const EditPlan& plan, std::string_view replacement)
@@ -132,9 +177,10 @@ void WriteEditDiff(std::istream& in, std::ostream& out, const EditPlan& plan, st
                    std::string_view name)
 {
     // The lines round the edit, as they are; an overlong line ends the context.
-    const std::size_t target = plan.Line != 0 ? plan.Line : plan.Lines;
+    const bool appended = plan.Line == 0 && plan.CommandLine == 0;
+    const std::size_t target = appended ? plan.Lines : EditedLine(plan);
     const std::size_t first = target > Context ? target - Context : 1;
-    const std::size_t last = plan.Line != 0 ? target + Context : target;
+    const std::size_t last = appended ? target : target + Context;
     std::string before;
     std::uint64_t start = 0;
     std::size_t firstHeld = 0;

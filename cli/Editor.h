@@ -22,13 +22,28 @@ struct EditPlan {
     bool OpenQuote = false;    // the variable's quote runs to the end of the line: close it first
     std::string LineEnd = "\n";       // the input's first line end
     bool EndsWithLineEnd = true;      // the input is empty or its last line is ended
+    // No line sets the variable and the input is a start script: the
+    // setting goes onto this line of the server's command line, as "+set".
+    std::size_t CommandLine = 0;
+    bool StartScript = false;
+    bool ByteOrderMark = false;
+    // Why the edit cannot know which setting the server ends with, at which
+    // line; empty when it can.
+    std::string Refusal;
+    std::size_t RefusalLine = 0;
 };
 
 EditPlan PlanEdit(std::istream& in, const VariableMatch& variable);
 
 // What replaces the plan's Length characters at Offset to give the variable
-// this value: the digits, or where no line sets it, a line of its own.
+// this value: the digits, or where no line sets it, a line of its own (on
+// a start script's command line, one more "+set").
 std::string Replacement(const EditPlan& plan, const VariableMatch& variable, std::uint32_t value);
+
+// Where no line sets the variable, a start script without a command line to
+// take it: the words to add to the server's command line by hand.
+bool NeedsHandEdit(const EditPlan& plan);
+std::string CommandLineWords(const VariableMatch& variable, std::uint32_t value);
 
 // The line the setting ends up on.
 std::size_t EditedLine(const EditPlan& plan);

@@ -1,7 +1,6 @@
 #include "Explainer.h"
 
-#include "ConfigScanner.h"
-#include "LineReader.h"
+#include "ConfigReader.h"
 
 #include <algorithm>
 #include <optional>
@@ -56,11 +55,6 @@ bool Report(std::size_t line, const VariableMatch& variable, std::optional<std::
     return false;
 }
 
-void ReportOverlong(std::size_t line, ExplainSink& sink)
-{
-    sink.Problem(line, "line longer than " + std::to_string(LineReader::MaxLength) + " characters, not read");
-}
-
 // The last assignment of one variable, kept for an effective explanation.
 struct LastAssignment {
     std::size_t Order = 0;  // among all assignments read
@@ -69,54 +63,65 @@ struct LastAssignment {
     std::optional<std::string> Value;
 };
 
+class Explanation final : public ConfigVisitor {
+public:
+    Explanation(ExplainSink& sink, bool effective) : sink_(sink), effective_(effective) {}
+
+    void Assigned(std::size_t line, const VariableMatch& variable, const Assignment& assignment) override
+    {
+        if (!effective_) {
+            understood_ = Report(line, variable, assignment.Value, sink_) && understood_;
+            return;
+        }
+        auto kept = std::find_if(last_.begin(), last_.end(), [&](const LastAssignment& a) {
+            return a.Variable.Calculator == variable.Calculator && a.Variable.Index == variable.Index;
+        });
+        if (kept == last_.end())
+            kept = last_.insert(last_.end(), {0, 0, variable, std::nullopt});
+        kept->Order = ++order_;
+        kept->Line = line;
+        kept->Value = assignment.Value ? std::optional<std::string>(*assignment.Value) : std::nullopt;
+    }
+    void Unread(std::size_t line, TextProblem problem) override
+    {
+        understood_ = false;
+        // Said in line order among the settings an effective view keeps.
+        if (effective_)
+            unread_.push_back({line, problem});
+        else
+            sink_.Problem(line, TextProblemMessage(problem));
+    }
+
+    bool Finish()
+    {
+        if (!effective_)
+            return understood_;
+        std::sort(last_.begin(), last_.end(), [](const auto& a, const auto& b) { return a.Order < b.Order; });
+        auto next = unread_.begin();
+        for (const LastAssignment& assignment : last_) {
+            for (; next != unread_.end() && next->first <= assignment.Line; ++next)
+                sink_.Problem(next->first, TextProblemMessage(next->second));
+            understood_ = Report(assignment.Line, assignment.Variable, assignment.Value, sink_) && understood_;
+        }
+        for (; next != unread_.end(); ++next)
+            sink_.Problem(next->first, TextProblemMessage(next->second));
+        return understood_;
+    }
+
+private:
+    ExplainSink& sink_;
+    bool effective_;
+    bool understood_ = true;
+    std::vector<LastAssignment> last_;  // one per variable met
+    std::vector<std::pair<std::size_t, TextProblem>> unread_;  // text that may hide a setting
+    std::size_t order_ = 0;
+};
+
 }  // namespace
 
 bool Explain(std::istream& in, ExplainSink& sink, bool effective)
 {
-    bool understood = true;
-    LineReader reader(in);
-    ConfigScanner scanner;
-    LineReader::Line line;
-    std::vector<LastAssignment> last;  // one per variable met
-    std::vector<std::size_t> overlong;  // lines that may hide a setting
-    std::size_t order = 0;
-    while (reader.Next(line)) {
-        if (line.TooLong) {
-            if (effective)
-                overlong.push_back(line.Number);
-            else
-                ReportOverlong(line.Number, sink);
-            understood = false;
-            continue;
-        }
-        for (const Assignment& assignment : scanner.Scan(line.Text)) {
-            const auto variable = FindVariable(assignment.Variable);
-            if (!variable)
-                continue;
-            if (!effective) {
-                understood = Report(line.Number, *variable, assignment.Value, sink) && understood;
-                continue;
-            }
-            auto kept = std::find_if(last.begin(), last.end(), [&](const LastAssignment& a) {
-                return a.Variable.Calculator == variable->Calculator && a.Variable.Index == variable->Index;
-            });
-            if (kept == last.end())
-                kept = last.insert(last.end(), {0, 0, *variable, std::nullopt});
-            kept->Order = ++order;
-            kept->Line = line.Number;
-            kept->Value = assignment.Value ? std::optional<std::string>(*assignment.Value) : std::nullopt;
-        }
-    }
-    if (!effective)
-        return understood;
-    std::sort(last.begin(), last.end(), [](const auto& a, const auto& b) { return a.Order < b.Order; });
-    auto next = overlong.begin();
-    for (const LastAssignment& assignment : last) {
-        for (; next != overlong.end() && *next < assignment.Line; ++next)
-            ReportOverlong(*next, sink);
-        understood = Report(assignment.Line, assignment.Variable, assignment.Value, sink) && understood;
-    }
-    for (; next != overlong.end(); ++next)
-        ReportOverlong(*next, sink);
-    return understood;
+    Explanation explanation(sink, effective);
+    ReadConfig(in, explanation);
+    return explanation.Finish();
 }

@@ -24,6 +24,8 @@ public:
     explicit LineReader(std::istream& in);
     // The next line, or false at the end of the input.
     bool Next(Line& line);
+    // Bytes read so far: at the end, the size of the input.
+    std::uint64_t Consumed() const { return base_ + begin_; }
 
 private:
     void Fill();

@@ -27,12 +27,12 @@ int main(int argc, char* argv[])
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    CLI::App app{"Encode, decode and explain the bitmask values of the four calculators "
-                 "(tolvane, skerrin, pallowen, dunmerle).",
+    CLI::App app{"Encode, decode, explain and edit the bitmask values of the four calculators "
+                 "(tolvane, skerrin, pallowen, dunmerle) in server configurations.",
                  "bitmaskcalc"};
     // "/srv/server.cfg" is a file on every system, never a Windows-style option.
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", std::string(VersionText));
+    app.set_version_flag("--version", std::string(VersionNumber));
     app.require_subcommand(1);
     app.footer("Exit status: 0 when everything read was understood (or the edit was made), 1 when a value "
                "holds bits that no box has or is not a value, 2 on a usage error or a file that cannot be read "
@@ -78,8 +78,17 @@ int main(int argc, char* argv[])
     editCommand->add_option("FILE", edit.File, "The configuration file")->required();
     editCommand->add_option("NAME", edit.Name, "tolvane, skerrin, pallowen or dunmerle")->required();
     auto* editLevel = editCommand->add_option("--level", level, "Tolvane's level, 1 to 5 (default 1)");
-    editCommand->add_option("--tick", edit.Tick, "Tick the box of this caption (repeatable)");
-    editCommand->add_option("--untick", edit.Untick, "Untick the box of this caption (repeatable)");
+    // One caption each time, taken as it is given: a list option would eat
+    // the "--" that lets a file name start with '-'.
+    const auto captionOption = [&](const std::string& name, std::vector<std::string>& into, const std::string& help) {
+        editCommand
+            ->add_option_function<std::string>(
+                name, [&into](const std::string& caption) { into.push_back(caption); }, help)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->trigger_on_parse();
+    };
+    captionOption("--tick", edit.Tick, "Tick the box of this caption (repeatable)");
+    captionOption("--untick", edit.Untick, "Untick the box of this caption (repeatable)");
     std::string value;
     auto* editValue = editCommand->add_option("--value", value, "The new value, 0 to 2147483647, instead of ticks");
     editCommand->add_flag("--dry-run", edit.DryRun, "Print the change as a unified diff and write nothing");

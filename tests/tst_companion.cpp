@@ -169,6 +169,12 @@ private slots:
                                        << "dmflags=8|exec=server.cfg|map=ffa1";
         QTest::newRow("continued line") << "    +set dmflags 8 \\" << "dmflags=8";
         QTest::newRow("no value before the continuation") << "+set dmflags \\" << "dmflags=(none)";
+        QTest::newRow("value after the continuation") << "./s +set dmflags \\\n  8 +map x" << "dmflags=8|map=x";
+        QTest::newRow("cut after set") << "./s +set \\\n dmflags \\\n \"8\"" << "dmflags=8";
+        QTest::newRow("continued with nothing") << "./s +set dmflags \\\n\n+set x 1" << "dmflags=(none)|x=1";
+        QTest::newRow("a \\ after a short command") << "./s +map x +dmflags \\\n +set a 1" << "map=x|a=1";
+        QTest::newRow("a longer shell comment word") << "./s +set a 1 #was: +set b 2" << "a=1";
+        QTest::newRow("no continuation in a comment") << "./s +set a # \\\n8" << "a=(none)";
         QTest::newRow("program options first") << "server -v --x 1 +set a 1" << "a=1";
         QTest::newRow("shell comment") << "./server +set a 1 # +set b 2" << "a=1";
         QTest::newRow("commented out") << "# ./server +set a 1" << "";
@@ -181,9 +187,24 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, assignments);
+        // Each line of the row in turn, as a file's lines are read.
         ConfigScanner scanner;
-        const std::string text = line.toStdString();
-        QCOMPARE(Joined(scanner.Scan(text)), assignments);
+        QStringList found;
+        std::uint64_t offset = 0;
+        for (const QString& part : line.split('\n')) {
+            const std::string text = part.toStdString();
+            const auto& scanned = scanner.Scan(text, offset);
+            for (const Assignment& a : scanned)
+                if (a.Value)  // a value is on the line that ends its command
+                    QCOMPARE(a.ValueAt, offset + std::uint64_t(a.Value->data() - text.data()));
+            const QString joined = Joined(scanned);
+            if (!joined.isEmpty())
+                found << joined;
+            offset += text.size() + 1;
+        }
+        if (const QString joined = Joined(scanner.Finish()); !joined.isEmpty())
+            found << joined;
+        QCOMPARE(found.join('|'), assignments);
     }
 
     void linesAreReadInFixedMemory()

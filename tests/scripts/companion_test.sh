@@ -58,7 +58,7 @@ expect 1 'Stun Baton' decode skerrin 3
 grep -q "bit value 1$" "$work/err" && echo "ok: unknown bit named" || fail "unknown bit: $(cat "$work/err")"
 expect 1 '' decode 'set dmflags 135'
 grep -q "bit values 1, 2, 4, 128$" "$work/err" && echo "ok: unknown bits named" || fail "unknown bits: $(cat "$work/err")"
-expect 0 '1.00' --version
+expect 0 "$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$(dirname "$0")/../../debian/changelog")" --version
 expect 0 'No Fall Damage' decode '+set dmflags "8" \'
 
 problem '-5' decode skerrin -5
@@ -79,8 +79,9 @@ usage_error 0 encode tolvane --level 0
 usage_error '40' decode 40
 usage_error 'g_weapondisabled' decode 'set g_weapondisabled 40'
 usage_error 'g_weaponDisable' decode dunmerle 'set g_weaponDisable 40'
-usage_error "$work/missing.cfg" explain "$work/missing.cfg"
-usage_error "$work" explain "$work"
+# A file that cannot be read: why, not a hint to --help.
+refused 2 "'$work/missing.cfg': No such file or directory" explain "$work/missing.cfg"
+refused 2 "'$work': it is a directory" explain "$work"
 usage_error extra list extra
 
 run --help

@@ -39,6 +39,44 @@ edit_case "bits without a box are kept" 'set g_weaponDisable 3\n' 0 'F:1: g_weap
 grep -q 'F:1: g_weaponDisable = 35: no box of skerrin has the bit value 1; kept' err && echo "ok: kept bits said" || fail "$(cat err)"
 edit_case "start script" './s +set dedicated 2 +set dmflags "8" \\\n  +map x\n' 0 'F:1: dmflags = 8 -> 24: +Fixed FOV' \
     './s +set dedicated 2 +set dmflags "24" \\\n  +map x\n' dunmerle --tick "fixed fov"
+edit_case "a value where none is set" 'set x 1\n' 0 'F:2: dmflags = (unset) -> 24: +No Fall Damage, +Fixed FOV' \
+    'set x 1\nseta dmflags "24"\n' dunmerle --value 24
+edit_case "a command cut by a \\ takes its value from the next line" './s +set dmflags \\\n 8 +map x\n' 0 \
+    'F:2: dmflags = 8 -> 24: +Fixed FOV' './s +set dmflags \\\n 24 +map x\n' dunmerle --tick "fixed fov"
+edit_case "a longer shell comment word" './s +set dmflags 8 #was: +set dmflags 1\n' 0 'F:1: dmflags = 8 -> 0: -No Fall Damage' \
+    './s +set dmflags 0 #was: +set dmflags 1\n' dunmerle --untick "no fall damage"
+# A start script without the setting: one more +set on the server's command line.
+edit_case "start script without the setting" '#!/bin/sh\ncd /srv\n./server +set dedicated 2 \\\n  +map x # go\necho done\n' 0 \
+    'F:4: g_weaponDisable = (unset) -> 32: +Blaster' \
+    '#!/bin/sh\ncd /srv\n./server +set dedicated 2 \\\n  +map x +set g_weaponDisable "32" # go\necho done\n' skerrin --tick blaster
+edit_case "Windows start script" 'C:\\jk\\server.exe +set dedicated 2\r\n' 0 'F:1: dmflags = (unset) -> 8: +No Fall Damage' \
+    'C:\\jk\\server.exe +set dedicated 2 +set dmflags "8"\r\n' dunmerle --value 8
+edit_case "start script without a command line" '#!/bin/sh\nexec "$@"\n' 2 '' '#!/bin/sh\nexec "$@"\n' dunmerle --value 8
+grep -qF 'add +set dmflags "8" to the line that starts the server' err && echo "ok: the words to add" || fail "$(cat err)"
+# Text that is not plain lines: the setting behind a UTF-8 mark is read and
+# the mark kept; where the server's last setting is unsure, nothing is written.
+edit_case "UTF-8 mark, setting below it" '\xef\xbb\xbf// cfg\nset dmflags 8\n' 0 'F:2: dmflags = 8 -> 24: +Fixed FOV' \
+    '\xef\xbb\xbf// cfg\nset dmflags 24\n' dunmerle --tick "fixed fov"
+grep -q 'F:1: starts with a UTF-8 byte-order mark; kept' err && echo "ok: the mark is said" || fail "$(cat err)"
+edit_case "UTF-8 mark before the setting" '\xef\xbb\xbfset dmflags 8\n' 2 '' '\xef\xbb\xbfset dmflags 8\n' dunmerle --tick "fixed fov"
+grep -q 'F:1: the setting follows a UTF-8 byte-order mark' err && echo "ok: says why" || fail "$(cat err)"
+edit_case "UTF-16" '\xff\xfes\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n\0' 2 '' \
+    '\xff\xfes\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n\0' dunmerle --value 24
+grep -q 'F:1: the file is UTF-16 text' err && echo "ok: UTF-16 said" || fail "$(cat err)"
+long=$(head -c 70000 /dev/zero | tr '\0' x)
+edit_case "a setting after a line over the limit" "$long\\nset dmflags 8\\n" 0 'F:2: dmflags = 8 -> 16: -No Fall Damage, +Fixed FOV' \
+    "$long\\nset dmflags 16\\n" dunmerle --value 16
+edit_case "a line over the limit after the setting" "set dmflags 8\\n$long\\n" 2 '' "set dmflags 8\\n$long\\n" dunmerle --value 16
+grep -q 'F:2: line longer than 65536 characters, not read: it may set dmflags after line 1' err &&
+    echo "ok: says which line" || fail "$(cat err)"
+edit_case "a dry run refuses alike" "set dmflags 8\\n$long" 2 '' "set dmflags 8\\n$long" dunmerle --value 16 --dry-run
+captions=("" AdminTele Freeze Silence Protect AdminBan)  # the boxes of the values 1 to 16
+for level in 1 2 3 4 5; do
+    edit_case "level $level" 'set vk_adminControl1 1\nset vk_adminControl2 2\nset vk_adminControl3 4\nset vk_adminControl4 8\nset vk_adminControl5 16\n' 0 \
+        "F:$level: vk_adminControl$level = $((1 << (level - 1))) -> 0: -${captions[level]}" \
+        "$(for k in 1 2 3 4 5; do printf 'set vk_adminControl%d %d\\n' $k $([ $k -eq $level ] && echo 0 || echo $((1 << (k - 1)))); done)" \
+        tolvane --level $level --value 0
+done
 for usage in "--value 8 --tick heal" "" "--tick nosuch" "--tick heal --untick HEAL" "--value 8.0" "--value 2147483648" \
     "--level 2 --tick heal"; do
     # shellcheck disable=SC2086
@@ -54,6 +92,18 @@ check "dry run writes nothing" "$(cmp before F && echo same)" "same"
 check "dry run diff" "$(cat diff)" "$(printf -- '--- F\n+++ F\n@@ -1,7 +1,7 @@\n a\n b\n c\n-set dmflags 8 // flags\n+set dmflags 24 // flags\n d\n e\n f')"
 "$program" edit F dunmerle --value 24 >/dev/null
 patch -s before diff && cmp -s before F && echo "ok: the diff applies" || fail "the diff does not give the edit"
+for content in 'a\r\nb\r\nset dmflags 8\r\n' 'a\r\nb' '\xef\xbb\xbf#!/bin/sh\n./s +set x 1\n'; do
+    printf "$content" >F
+    cp F before
+    "$program" edit --dry-run F dunmerle --value 24 >diff
+    "$program" edit F dunmerle --value 24 >/dev/null 2>&1
+    patch -s --binary before diff && cmp -s before F && echo "ok: the diff applies to $content" ||
+        fail "the diff of $content does not give the edit: $(od -c diff | head)"
+done
+# "--" ends the options: any file name.
+printf 'set dmflags 8\n' >-cfg
+"$program" edit --tick "fixed fov" -- -cfg dunmerle >/dev/null
+check "-- ends the options" "$(cat -- -cfg)" "set dmflags 24"
 
 # Through a link the link stays and its target changes; mode and owner stay.
 mkdir sub
