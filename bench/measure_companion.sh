@@ -67,3 +67,30 @@ measure "grep -c set" grep -c set "$work/server.cfg"
 measure "grep -ciE (the commands that set a variable)" grep -ciE \
     '(set[asu]?[[:space:]]+)?(g_weapondisable|g_forcepowerdisable|dmflags|vk_admincontrol[1-5])[[:space:]]' "$work/server.cfg"
 measure "wc -l" wc -l "$work/server.cfg"
+
+# An edit of a 100 MB configuration beside what it must at least do: copy
+# the file and make the copy durable (cp, then sync of the copy).
+python3 - "$work/large.cfg" <<'PY'
+import random, sys
+random.seed(2)
+with open(sys.argv[1], "w") as out:
+    written = 0
+    while written < 100 * 1024 * 1024:
+        line = f'seta sv_hostname "Server {random.randrange(1000)}"; set g_gametype {random.randrange(8)} // kept\n'
+        out.write(line)
+        written += len(line)
+    out.write('seta dmflags "8"\n')
+PY
+echo "edit of a $(du -m "$work/large.cfg" | cut -f1) MB configuration (the last line), medians of 3:"
+median() { sort -n | sed -n 2p; }
+for round in 1 2 3; do
+    /usr/bin/time -f "%e %M" -o "$work/time" "$program" edit "$work/large.cfg" dunmerle --value $((8 + 8 * (round % 2))) >/dev/null
+    cat "$work/time" >>"$work/edit.times"
+    /usr/bin/time -f "%e %M" -o "$work/time" sh -c 'cp "$1" "$1.copy" && sync "$1.copy"' _ "$work/large.cfg"
+    cat "$work/time" >>"$work/copy.times"
+    rm -f "$work/large.cfg.copy"
+done
+printf '  %-44s %6s s %8s KiB peak\n' "bitmaskcalc edit" "$(cut -d' ' -f1 "$work/edit.times" | median)" \
+    "$(cut -d' ' -f2 "$work/edit.times" | median)"
+printf '  %-44s %6s s %8s KiB peak\n' "cp + sync of the copy" "$(cut -d' ' -f1 "$work/copy.times" | median)" \
+    "$(cut -d' ' -f2 "$work/copy.times" | median)"

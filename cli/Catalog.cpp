@@ -3,6 +3,8 @@
 #include "AllCalculators.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cctype>
 
 namespace {
@@ -83,4 +85,47 @@ std::optional<VariableMatch> FindVariable(std::string_view name)
             if (EqualsIgnoringCase(entry.Variables[i], name))
                 return VariableMatch{&entry, i};
     return std::nullopt;
+}
+
+bool MentionsVariable(std::string_view text)
+{
+    // Each variable's name in lower case, found by its first two letters:
+    // pairs that ordinary text seldom holds ("g_", "dm", "vk").
+    struct Names {
+        std::array<unsigned char, 256> Lower{};
+        std::array<bool, 256> First{};  // in either case
+        std::bitset<1 << 16> Pairs;
+        std::vector<std::pair<std::size_t, std::string>> All;  // with its first pair
+        Names()
+        {
+            for (int c = 0; c < 256; ++c)
+                Lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            for (const CatalogEntry& entry : Catalog())
+                for (const std::string& variable : entry.Variables) {
+                    std::string lower;
+                    for (char c : variable)
+                        lower += static_cast<char>(Lower[static_cast<unsigned char>(c)]);
+                    Pairs[Pair(lower[0], lower[1])] = true;
+                    First[static_cast<unsigned char>(lower[0])] = true;
+                    First[static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(lower[0])))] = true;
+                    All.emplace_back(Pair(lower[0], lower[1]), lower);
+                }
+        }
+        std::size_t Pair(char a, char b) const
+        {
+            return std::size_t{Lower[static_cast<unsigned char>(a)]} << 8 | Lower[static_cast<unsigned char>(b)];
+        }
+    };
+    static const Names names;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (!names.First[static_cast<unsigned char>(text[i])])
+            continue;
+        const std::size_t pair = names.Pair(text[i], text[i + 1]);
+        if (!names.Pairs[pair])
+            continue;
+        for (const auto& [first, name] : names.All)
+            if (first == pair && text.size() - i >= name.size() && EqualsIgnoringCase(text.substr(i, name.size()), name))
+                return true;
+    }
+    return false;
 }

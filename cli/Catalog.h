@@ -31,3 +31,7 @@ struct VariableMatch {
 
 // The calculator whose variable this is, in any letter case.
 std::optional<VariableMatch> FindVariable(std::string_view name);
+
+// Whether the text holds one of the variables' names anywhere, in any
+// letter case: lines that do not are passed over quickly.
+bool MentionsVariable(std::string_view text);

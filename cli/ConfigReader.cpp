@@ -45,6 +45,8 @@ ConfigShape ReadConfig(std::istream& in, ConfigVisitor& visitor)
             }
             shebang = text.starts_with("#!");
         }
+        if (!scanner.MayMatter(text))
+            continue;
         report(line.Number, scanner.Scan(text, offset));
         if (scanner.CommandLine() && (shebang || scanner.NamesProgram())) {
             shape.StartScript = true;

@@ -102,6 +102,11 @@ const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line, std::u
     return assignments_;
 }
 
+bool ConfigScanner::MayMatter(std::string_view line) const
+{
+    return continuing_ || line.find('+') != std::string_view::npos || MentionsVariable(line);
+}
+
 const std::vector<Assignment>& ConfigScanner::Finish()
 {
     assignments_.clear();
@@ -152,7 +157,8 @@ void ConfigScanner::ServerCommands(std::span<const Word> words, bool continued, 
         }
         Command(command);
     }
-    if (!words.empty())
+    // Not inside a quote left open: the shell would read on into the next line.
+    if (!words.empty() && !words.back().QuoteOpen)
         commandEnd_ = words.back().End;
 }
 

@@ -45,6 +45,9 @@ public:
     // .exe before its first '+'), and where one more "+set" would go on it
     // (absent when a command continues on the next line unfinished).
     bool CommandLine() const { return commandLine_; }
+    // Whether a line may matter at all: the scan of one that cannot finds
+    // nothing and changes nothing.
+    bool MayMatter(std::string_view line) const;
     bool NamesProgram() const { return namesProgram_; }
     std::optional<std::uint64_t> CommandEnd() const { return commandEnd_; }
 

@@ -7,9 +7,23 @@ namespace {
 constexpr std::size_t ChunkSize = 64 * 1024;
 constexpr std::size_t Capacity = LineReader::MaxLength + ChunkSize;
 
-bool IsLineEnd(char c)
+// The first LF or CR, or last: memchr for each over growing windows, so
+// that a file with only one kind is never searched far ahead for the other.
+const char* FindLineEnd(const char* first, const char* last)
 {
-    return c == '\n' || c == '\r';
+    std::size_t window = 256;
+    while (first != last) {
+        const std::size_t size = std::min(window, static_cast<std::size_t>(last - first));
+        const auto* lf = static_cast<const char*>(std::memchr(first, '\n', size));
+        const std::size_t before = lf ? static_cast<std::size_t>(lf - first) : size;
+        if (const auto* cr = static_cast<const char*>(std::memchr(first, '\r', before)))
+            return cr;
+        if (lf)
+            return lf;
+        first += size;
+        window *= 2;
+    }
+    return last;
 }
 }  // namespace
 
@@ -39,7 +53,7 @@ bool LineReader::Next(Line& line)
     for (;;) {
         const char* first = buffer_.get() + begin_;
         const char* last = buffer_.get() + end_;
-        const char* stop = std::find_if(first, last, IsLineEnd);
+        const char* stop = FindLineEnd(first, last);
         // A CR as the last byte held may be the first half of a CRLF.
         const bool undecided = stop + 1 == last && *stop == '\r' && !atEnd_;
         if ((stop != last && !undecided) || (atEnd_ && (first != last || skipping))) {

@@ -94,6 +94,9 @@ void CheckEdit(const std::string& input, const VariableMatch& variable, std::uin
 {
     std::istringstream planned(input);
     const EditPlan plan = PlanEdit(planned, variable);
+    // Where the edit cannot be sure, it writes nothing.
+    if (!plan.Refusal.empty() || NeedsHandEdit(plan))
+        return;
     std::istringstream in(input);
     std::ostringstream out;
     Require(CopyEdited(in, out, plan, Replacement(plan, variable, value)));
@@ -107,11 +110,12 @@ void CheckEdit(const std::string& input, const VariableMatch& variable, std::uin
 
     const auto before = LinesOf(input);
     const auto after = LinesOf(edited);
-    Require(after.size() == (plan.Line != 0 ? before.size() : before.size() + 1));
+    const bool appended = plan.Line == 0 && plan.CommandLine == 0;
+    Require(after.size() == (appended ? before.size() + 1 : before.size()));
     for (std::size_t i = 0; i < before.size(); ++i) {
         if (i + 1 == line)
             continue;
-        if (plan.Line == 0 && i + 1 == before.size() && before[i].End.empty())
+        if (appended && i + 1 == before.size() && before[i].End.empty())
             Require(after[i].Text == before[i].Text && after[i].TooLong == before[i].TooLong);  // now ended
         else
             Require(after[i] == before[i]);

@@ -105,19 +105,40 @@ printf 'set dmflags 8\n' >-cfg
 "$program" edit --tick "fixed fov" -- -cfg dunmerle >/dev/null
 check "-- ends the options" "$(cat -- -cfg)" "set dmflags 24"
 
-# Through a link the link stays and its target changes; mode and owner stay.
+# Through a link the link stays and its target changes.
 mkdir sub
 printf 'set dmflags 8\n' >sub/real.cfg
-chmod 640 sub/real.cfg
-[ "$(id -u)" -eq 0 ] && chown 65534:65534 sub/real.cfg
 ln -s sub/real.cfg link.cfg
-before=$(stat -c '%a %u %g' sub/real.cfg)
 "$program" edit link.cfg dunmerle --value 16 >/dev/null
 [ -L link.cfg ] && echo "ok: the link stays" || fail "the link was replaced"
 check "the target changed" "$(cat sub/real.cfg)" "set dmflags 16"
-check "mode and owner kept" "$(stat -c '%a %u %g' sub/real.cfg)" "$before"
 check "no temporary left" "$(ls -A sub)" "real.cfg"
 
+# What the old file had besides its bytes stays: mode bits of every kind,
+# owner and group (told apart), ACLs and extended attributes.
+metadata() { stat -c '%a %u %g' "$1"; getfacl -cp "$1" 2>/dev/null; getfattr -d -m - --absolute-names "$1" 2>/dev/null | grep -v '^#'; }
+kept_case() {
+    local name=$1
+    shift
+    printf 'set dmflags 8\n' >K
+    "$@" || { echo "skipped: $name (not supported here)"; return; }
+    local before
+    before=$(metadata K)
+    "$program" edit K dunmerle --tick "fixed fov" >/dev/null 2>err
+    check "$name: edited" "$(cat K)" "set dmflags 24"
+    check "$name: kept" "$(metadata K)" "$before"
+}
+kept_case "mode 640" chmod 640 K
+kept_case "set-user, set-group and sticky bits" chmod 7755 K
+kept_case "an ACL" setfacl -m u:65534:rw,g:100:r K
+kept_case "an extended attribute" setfattr -n user.origin -v "from the panel" K
+if [ "$(id -u)" -eq 0 ]; then
+    kept_case "another owner and group" chown 65534:100 K
+    kept_case "set-user bit of another owner" eval 'chown 65534:100 K && chmod 4750 K'
+fi
+rm -f K
+
+# refused REASON FILE: status 2, a message naming the file and the reason, the file unchanged.
 # refused REASON FILE: status 2, a message naming the file and the reason, the file unchanged.
 refused() {
     local reason=$1 file=$2
@@ -143,8 +164,18 @@ else
     as_user=()
 fi
 refused "permission denied" "$work/locked.cfg" "${as_user[@]}"
-refused "permission denied" "$work/shut/open.cfg" "${as_user[@]}"
+refused "folder '$work/shut' cannot take the new file: permission denied" "$work/shut/open.cfg" "${as_user[@]}"
 check "no temporary left in a shut folder" "$(ls -A shut)" "open.cfg"
+printf 'set dmflags 8\n' >linked.cfg && ln linked.cfg second-name.cfg
+refused "2 hard links" "$work/linked.cfg"
+check "the other name unchanged" "$(cat second-name.cfg)" "set dmflags 8"
+refused "a file the kernel makes" /proc/self/environ
+if [ "$(id -u)" -eq 0 ]; then
+    # Another user's file in a folder the editor may write would become the editor's own.
+    mkdir open && chmod 777 open && printf 'set dmflags 8\n' >open/theirs.cfg && chmod 666 open/theirs.cfg
+    refused "its owner root and group root" "$work/open/theirs.cfg" "${as_user[@]}"
+    check "no temporary left beside another's file" "$(ls -A open)" "theirs.cfg"
+fi
 if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
     mkdir ro && printf 'set dmflags 8\n' >ro/x.cfg
     before=$(md5sum ro/x.cfg)
@@ -153,8 +184,14 @@ if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
     check "read-only file system (status)" "$?" 2
     grep -qi "read-only file system" err && echo "ok: read-only file system (message)" || fail "read-only: $(cat err)"
     check "read-only file system: unchanged" "$(md5sum ro/x.cfg)" "$before"
+    printf 'set dmflags 8\n' >mounted.cfg && printf 'set dmflags 4096\n' >over.cfg
+    unshare --mount bash -c 'mount --bind over.cfg mounted.cfg && "$1" edit mounted.cfg dunmerle --value 16' \
+        _ "$program" >out 2>err
+    check "a mount point (status)" "$?" 2
+    grep -q "it is a mount point" err && echo "ok: a mount point (message)" || fail "mount point: $(cat err)"
+    check "a mount point: unchanged" "$(cat mounted.cfg over.cfg)" $'set dmflags 8\nset dmflags 4096'
 else
-    echo "skipped: a read-only file system needs root and mount namespaces"
+    echo "skipped: a read-only file system and a mount point need root and mount namespaces"
 fi
 
 # Edits of a large file killed at random moments leave the old file or the
@@ -186,5 +223,67 @@ for round in $(seq 40); do
 done
 echo "killed edits ($((span / 1000)) ms each uninterrupted): the file was the 8 one $old times, the 16 one $new times; $cut kills came mid-write"
 [ $((old + new)) -eq 40 ] && echo "ok: no torn file in 40 killed edits"
+
+# Interrupted edits remove their new file and end as the signal's own
+# (128 + n); the file is the old one or the new one. Signals reset to their
+# defaults, as an interactive shell gives them.
+cp old.cfg big.cfg
+for signal in INT TERM HUP; do
+    number=$(kill -l "$signal")
+    for round in 1 2 3 4 5; do
+        [ "$(tail -c 4 big.cfg)" = '"8"' ] && value=16 || value=8
+        env --default-signal=INT,TERM,HUP "$program" edit big.cfg dunmerle --value "$value" >/dev/null 2>&1 &
+        victim=$!
+        pause=$(( (RANDOM * 32768 + RANDOM) % (span + 1) ))
+        sleep "$(printf '%d.%06d' $((pause / 1000000)) $((pause % 1000000)))"
+        kill -s "$signal" "$victim" 2>/dev/null
+        wait "$victim"
+        status=$?
+        [ "$status" -eq 0 ] || [ "$status" -eq $((128 + number)) ] || fail "SIG$signal: status $status"
+        cmp -s big.cfg old.cfg || cmp -s big.cfg new.cfg || fail "SIG$signal: a torn file"
+        if compgen -G '.big.cfg.bitmaskcalc-*' >/dev/null; then
+            fail "SIG$signal round $round (status $status): the new file was left behind"
+            rm -f .big.cfg.bitmaskcalc-*
+        fi
+    done
+    echo "ok: SIG$signal during edits"
+done
+
+# Edits of one file at once, ticking boxes of one variable or of two: both
+# changes land, or the later one stops with status 2 and the file is as the
+# other left it. No other byte changes and no new file is left behind.
+for i in $(seq 20000); do echo "set sv_line$i \"$i\""; done >base.cfg
+printf 'seta g_weaponDisable "0"\nseta dmflags "0"\n' >>base.cfg
+head -n 20000 base.cfg >filler
+blaster=$("$program" encode skerrin blaster | tr -dc 0-9)
+melee=$("$program" encode skerrin melee | tr -dc 0-9)
+rounds=0 both=0 stopped=0
+stop=$((SECONDS + 10))
+while [ $SECONDS -lt $stop ]; do
+    rounds=$((rounds + 1))
+    cp base.cfg C.cfg
+    if [ $((rounds % 2)) -eq 0 ]; then
+        second=(skerrin --tick melee) weapons2=$melee flags2=0
+    else
+        second=(dunmerle --tick "fixed fov") weapons2=0 flags2=16
+    fi
+    "$program" edit C.cfg skerrin --tick blaster >/dev/null 2>err1 &
+    first_edit=$!
+    "$program" edit C.cfg "${second[@]}" >/dev/null 2>err2 &
+    second_edit=$!
+    wait "$first_edit"; s1=$?
+    wait "$second_edit"; s2=$?
+    weapons=$(( (s1 == 0 ? blaster : 0) | (s2 == 0 ? weapons2 : 0) ))
+    flags=$(( s2 == 0 ? flags2 : 0 ))
+    want=$(printf 'seta g_weaponDisable "%d"\nseta dmflags "%d"' "$weapons" "$flags")
+    if { [ "$s1" -ne 0 ] && [ "$s1" -ne 2 ]; } || { [ "$s2" -ne 0 ] && [ "$s2" -ne 2 ]; } ||
+        [ "$(tail -n 2 C.cfg)" != "$want" ] || ! head -n 20000 C.cfg | cmp -s - filler || [ "$(wc -l <C.cfg)" -ne 20002 ]; then
+        fail "concurrent edits, round $rounds: statuses $s1 $s2, file ends $(tail -n 2 C.cfg | tr '\n' ' ') $(cat err1 err2)"
+        break
+    fi
+    [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ] && both=$((both + 1)) || stopped=$((stopped + 1))
+    compgen -G '.C.cfg.bitmaskcalc-*' >/dev/null && { fail "round $rounds: a new file left behind"; break; }
+done
+echo "ok: $rounds pairs of edits at once: both changes landed in $both, the later one stopped in $stopped"
 
 finish

@@ -88,7 +88,32 @@ check "edit: what it says" "$("$work/programs/bitmaskcalc" edit "$edited" skerri
     "$edited:1: g_weaponDisable = 48 -> 18: +Stun Baton, -Blaster"
 printf 'seta g_weaponDisable "18" // x\r\nset dmflags 8\r\n' >"$work/expected.cfg"
 cmp -s "$edited" "$work/expected.cfg" && echo "ok: edit: only the value changed" || fail "edit: $(od -c "$edited" | head -3)"
-check "edit: nothing left beside it" "$(ls -A "$work" | grep -ci 'bmc.*tmp')" "0"
+check "edit: nothing left beside it" "$(ls -A "$work" | grep -ci 'bitmaskcalc-')" "0"
+# Two edits at once, each ticking its own box: both land, or the later one
+# stops with status 2 and leaves the other's file.
+for i in $(seq 2000); do echo "set sv_line$i \"$i\""; done >"$work/base.cfg"
+printf 'seta g_weaponDisable "0"\r\nseta dmflags "0"\r\n' >>"$work/base.cfg"
+for round in 1 2 3 4 5; do
+    cp "$work/base.cfg" "$work/both.cfg"
+    "$work/programs/bitmaskcalc" edit "$work/both.cfg" skerrin --tick blaster >/dev/null 2>&1 &
+    first=$!
+    "$work/programs/bitmaskcalc" edit "$work/both.cfg" dunmerle --tick "fixed fov" >/dev/null 2>&1 &
+    second=$!
+    wait "$first"; s1=$?
+    wait "$second"; s2=$?
+    want=$(printf 'seta g_weaponDisable "%d"\r\nseta dmflags "%d"\r' $((s1 == 0 ? 32 : 0)) $((s2 == 0 ? 16 : 0)))
+    if [[ $s1 =~ ^[02]$ && $s2 =~ ^[02]$ ]] && [ "$(tail -n 2 "$work/both.cfg")" = "$want" ] &&
+        head -n 2000 "$work/both.cfg" | cmp -s - <(head -n 2000 "$work/base.cfg"); then
+        echo "ok: two edits at once, round $round (statuses $s1 $s2)"
+    else
+        fail "two edits at once, round $round: statuses $s1 $s2, $(tail -n 2 "$work/both.cfg" | od -c | head -3)"
+    fi
+done
+check "edits at once: nothing left beside it" "$(ls -A "$work" | grep -ci 'bitmaskcalc-')" "0"
+printf 'set dmflags 8\r\n' >"$work/one.cfg" && ln "$work/one.cfg" "$work/two.cfg"
+"$work/programs/bitmaskcalc" edit "$work/one.cfg" dunmerle --value 16 >/dev/null 2>"$work/err"
+check "a file of two hard links is refused (status)" "$?" 2
+grep -q "hard links" "$work/err" && echo "ok: hard links said" || fail "hard links: $(cat "$work/err")"
 
 echo "== keyboard order"
 # Dunmerle's focus starts on "No Footsteps" (32); Tab goes on to "JK2 Yellow
