@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 // The toolkit-free layout every shell realises: sizes at any resolution,
@@ -16,6 +17,7 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<int>("width");
         for (const QString& name : CalculatorNames()) {
+            QTest::newRow(qPrintable(name + " 72")) << name << 72 << 352;
             QTest::newRow(qPrintable(name + " 96")) << name << 96 << 470;
             QTest::newRow(qPrintable(name + " 144")) << name << 144 << 705;
             QTest::newRow(qPrintable(name + " 192")) << name << 192 << 940;
@@ -35,9 +37,9 @@ private slots:
         const PixelRect reset = layout.Find("Label1")->Face;
         QCOMPARE(reset, (PixelRect{definition.ResetRect.Left * dpi / 1440, definition.ResetRect.Top * dpi / 1440,
                                    855 * dpi / 1440, 255 * dpi / 1440}));
-        // The frame's outer pixels (one at 96 dpi) lie beyond the face, and the
-        // label takes clicks on them.
-        const int outer = dpi / 96;
+        // The frame's outer pixels (one at 96 dpi, and never none) lie beyond
+        // the face, and the label takes clicks on them.
+        const int outer = std::max(1, dpi / 96);
         const PixelRect frame = layout.Find("Shape1")->Rect;
         QCOMPARE(frame, (PixelRect{reset.Left - outer, reset.Top - outer, reset.Width + 2 * outer, reset.Height + 2 * outer}));
         QCOMPARE(layout.Find("Label1")->Rect, frame);

@@ -127,6 +127,18 @@ for ends in '\n' '\r\n' '\r'; do
         $'1: dmflags = 8: No Fall Damage\n2: g_weaponDisable = 48: Bryar Pistol, Blaster'
 done
 
+# Text that is not plain lines is said on its line: a UTF-8 byte-order
+# mark (the setting behind it still read), UTF-16, a line over the limit.
+printf '\xef\xbb\xbfset dmflags 8\n' >"$work/marked.cfg"
+"$program" explain "$work/marked.cfg" >"$work/out" 2>"$work/err"
+check "explain behind a byte-order mark (status)" "$?" 1
+check "explain behind a byte-order mark" "$(cut -d: -f2- "$work/out")" "1: dmflags = 8: No Fall Damage"
+grep -q ":1: the file starts with a UTF-8 byte-order mark" "$work/err" && echo "ok: the mark said" || fail "$(cat "$work/err")"
+printf '\xff\xfes\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0' >"$work/wide.cfg"
+"$program" explain "$work/wide.cfg" >"$work/out" 2>"$work/err"
+check "explain of UTF-16 (status)" "$?" 1
+grep -q ":1: the file is UTF-16 text" "$work/err" && echo "ok: UTF-16 said" || fail "$(cat "$work/err")"
+
 # --json: one document that a JSON reader takes.
 for command in "show tolvane" "decode dunmerle 135" "explain $fixtures/server.cfg" "explain --effective $fixtures/server.cfg"; do
     # shellcheck disable=SC2086

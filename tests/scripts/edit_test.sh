@@ -105,6 +105,14 @@ printf 'set dmflags 8\n' >-cfg
 "$program" edit --tick "fixed fov" -- -cfg dunmerle >/dev/null
 check "-- ends the options" "$(cat -- -cfg)" "set dmflags 24"
 
+# The new file reaches the disk before it takes the old one's place.
+if [ -z "${ON_WINDOWS:-}" ] && command -v strace >/dev/null; then
+    printf 'set dmflags 8\n' >S
+    strace -f -o trace -e trace=fsync,fdatasync,rename,renameat,renameat2 "$program" edit S dunmerle --value 16 >/dev/null
+    check "synced, then renamed" "$(grep -oE '^[0-9]+ +(fsync|fdatasync|rename[a-z0-9]*)' trace | awk '{print $2}' | tr '\n' ' ')" \
+        "fsync rename fsync "
+fi
+
 # Through a link the link stays and its target changes.
 mkdir sub
 printf 'set dmflags 8\n' >sub/real.cfg
