@@ -3,18 +3,21 @@
 #include <charconv>
 #include <system_error>
 
+// A total is a sum and difference of whole powers of two, exact in a
+// double and in a 64-bit integer alike, so the digits are the integer's:
+// no floating-point conversion, which not every C++ library has.
 std::string FormatTotal(double total)
 {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, total, std::chars_format::fixed, 0);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(total));
     return std::string(buffer, result.ptr);
 }
 
 double ParseTotal(std::string_view text)
 {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    return value;
+    long long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return static_cast<double>(value);
 }
 
 FlagTally::FlagTally(const CalculatorDefinition& definition, TallyView& view)

@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("no grouping") << 8192.0 << "8192";
         QTest::newRow("no exponent") << 1073741824.0 << "1073741824";
         QTest::newRow("largest") << 2147483647.0 << "2147483647";
+        QTest::newRow("below zero, between steps") << -32.0 << "-32";
     }
     void formatsPlainDigits()
     {
