@@ -42,7 +42,7 @@ measure() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 declare -A titles=([tolvane]="Vornak - Tolvane" [skerrin]=Skerrin [pallowen]=Pallowen [dunmerle]=Dunmerle)
-programs=(tolvane skerrin pallowen dunmerle)
+mapfile -t programs < <("$(dirname "$0")/../scripts/calculators")
 for run in $(seq "$runs"); do
     for name in "${programs[@]}"; do
         measure "$build/calculators/$name" "${titles[$name]}" >>"$work/$name" || true

@@ -78,6 +78,18 @@ const CatalogEntry* FindCalculator(std::string_view program)
     return nullptr;
 }
 
+std::string CalculatorNames(std::string_view lastJoin)
+{
+    std::string names;
+    const auto catalog = Catalog();
+    for (std::size_t i = 0; i < catalog.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == catalog.size() ? lastJoin : std::string_view(", ");
+        names += catalog[i].Program;
+    }
+    return names;
+}
+
 std::optional<VariableMatch> FindVariable(std::string_view name)
 {
     for (const CatalogEntry& entry : Catalog())

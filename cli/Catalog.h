@@ -23,6 +23,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 const CatalogEntry* FindCalculator(std::string_view program);
 
+// The calculators' names in list order, joined by ", " and the last by
+// lastJoin: "a, b, c or d".
+std::string CalculatorNames(std::string_view lastJoin = ", ");
+
 struct VariableMatch {
     const CatalogEntry* Calculator = nullptr;
     std::size_t Index = 0;  // into Calculator->Variables

@@ -42,7 +42,7 @@ std::string Quoted(std::string_view text)
 
 int UnknownCalculator(const std::string& name)
 {
-    return Usage("unknown calculator " + Quoted(name) + " (one of: tolvane, skerrin, pallowen, dunmerle)");
+    return Usage("unknown calculator " + Quoted(name) + " (one of: " + CalculatorNames() + ")");
 }
 
 std::string Variables(const CatalogEntry& calculator)
@@ -186,7 +186,11 @@ std::optional<VariableMatch> VariableOf(const std::string& name, std::optional<i
     }
     const auto levels = static_cast<int>(calculator->Variables.size());
     if (level && levels == 1) {
-        status = Usage(std::string(calculator->Program) + " has no levels: --level is for tolvane");
+        std::string leveled;
+        for (const CatalogEntry& entry : Catalog())
+            if (entry.Variables.size() > 1)
+                leveled += (leveled.empty() ? "" : ", ") + std::string(entry.Program);
+        status = Usage(std::string(calculator->Program) + " has no levels: --level is for " + leveled);
         return std::nullopt;
     }
     if (level && (*level < 1 || *level > levels)) {

@@ -3,6 +3,7 @@
 // lines back into captions, and explains the calculators' variables in a
 // server configuration, or edits one.
 
+#include "Catalog.h"
 #include "Commands.h"
 #include "Version.h"
 
@@ -27,9 +28,10 @@ int main(int argc, char* argv[])
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    CLI::App app{"Encode, decode, explain and edit the bitmask values of the four calculators "
-                 "(tolvane, skerrin, pallowen, dunmerle) in server configurations.",
+    CLI::App app{"Encode, decode, explain and edit the bitmask values of the calculators (" + CalculatorNames() +
+                     ") in server configurations.",
                  "bitmaskcalc"};
+    const std::string names = CalculatorNames(" or ");
     // "/srv/server.cfg" is a file on every system, never a Windows-style option.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(VersionNumber));
@@ -43,14 +45,14 @@ int main(int argc, char* argv[])
     auto* list = app.add_subcommand("list", "The four calculators: name, variable(s), number of boxes, full value");
 
     auto* show = app.add_subcommand("show", "Every box of a calculator: its number N, value 2^(N-1) and caption");
-    show->add_option("NAME", name, "tolvane, skerrin, pallowen or dunmerle")->required();
+    show->add_option("NAME", name, names)->required();
     show->add_flag("--json", json, "One JSON document instead of text");
 
     int level = 1;
     std::vector<std::string> captions;
     auto* encode = app.add_subcommand("encode", "The line that sets the total of the named boxes");
-    encode->add_option("NAME", name, "tolvane, skerrin, pallowen or dunmerle")->required();
-    auto* levelOption = encode->add_option("--level", level, "Tolvane's level, 1 to 5 (default 1)");
+    encode->add_option("NAME", name, names)->required();
+    auto* levelOption = encode->add_option("--level", level, "The level, for a calculator that has levels (default 1)");
     encode->add_option("CAPTION", captions, "Captions of the boxes to tick, whole words in any letter case");
 
     std::string first;
@@ -76,8 +78,8 @@ int main(int argc, char* argv[])
                                                    "configuration, in place: the last line that sets it, or a "
                                                    "new line at the end");
     editCommand->add_option("FILE", edit.File, "The configuration file")->required();
-    editCommand->add_option("NAME", edit.Name, "tolvane, skerrin, pallowen or dunmerle")->required();
-    auto* editLevel = editCommand->add_option("--level", level, "Tolvane's level, 1 to 5 (default 1)");
+    editCommand->add_option("NAME", edit.Name, names)->required();
+    auto* editLevel = editCommand->add_option("--level", level, "The level, for a calculator that has levels (default 1)");
     // One caption each time, taken as it is given: a list option would eat
     // the "--" that lets a file name start with '-'.
     const auto captionOption = [&](const std::string& name, std::vector<std::string>& into, const std::string& help) {

@@ -59,15 +59,19 @@ WindowLayout::WindowLayout(const CalculatorDefinition& definition, int dpi)
     // drawn frame presses it; its face and caption keep the rectangle.
     const int outer = std::max(1, dpi / StandardDpi);
     const auto labelButton = [&](const TwipRect& twips, std::string_view caption, std::string_view label,
-                                 std::string_view frame) {
+                                 std::string_view frame, Action action) {
         const PixelRect faceRect = rect(twips);
         const PixelRect whole{faceRect.Left - outer, faceRect.Top - outer, faceRect.Width + 2 * outer,
                               faceRect.Height + 2 * outer};
-        Add({ElementKind::LabelButton, label, caption, whole, faceRect, face, white, FontRole::LabelButton}, definition);
-        Add({ElementKind::Frame, frame, {}, whole, whole, {}, white}, definition);
+        LayoutElement button{ElementKind::LabelButton, label, caption, whole, faceRect, face, white, FontRole::LabelButton};
+        button.Does = action;
+        Add(button, definition);
+        LayoutElement outline{ElementKind::Frame, frame, {}, whole, whole, {}, white};
+        outline.Does = action;
+        Add(outline, definition);
     };
-    labelButton(definition.ResetRect, "Reset", "Label1", "Shape1");
-    labelButton(definition.AllRect, "ALL", "Label6", "Shape2");
+    labelButton(definition.ResetRect, "Reset", "Label1", "Shape1", Action::Reset);
+    labelButton(definition.AllRect, "ALL", "Label6", "Shape2", Action::TickAll);
     static constexpr std::string_view ruleNames[] = {"Line1", "Line2"};
     for (std::size_t i = 0; i < definition.RuleTops.size() && i < std::size(ruleNames); ++i) {
         const int y = TwipsToPixels(definition.RuleTops[i], dpi) - lineThickness_ / 2;
@@ -93,6 +97,13 @@ const LayoutElement* WindowLayout::Find(std::string_view name) const
 {
     const auto found = std::find_if(elements_.begin(), elements_.end(),
                                     [name](const LayoutElement& element) { return element.Name == name; });
+    return found == elements_.end() ? nullptr : &*found;
+}
+
+const LayoutElement* WindowLayout::First(ElementKind kind) const
+{
+    const auto found = std::find_if(elements_.begin(), elements_.end(),
+                                    [kind](const LayoutElement& element) { return element.Kind == kind; });
     return found == elements_.end() ? nullptr : &*found;
 }
 

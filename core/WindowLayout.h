@@ -42,6 +42,9 @@ inline constexpr int LineThickness = 3;  // frames and rules, in pixels at 96 dp
 
 enum class ElementKind { Banner, Heading, Instruction, Box, LevelOption, LabelButton, Frame, Rule, Output };
 
+// What pressing a label-button does (its frame carries the same).
+enum class Action { None, Reset, TickAll };
+
 // The fonts of the window: "MS Sans Serif" at its sizes for the label-buttons
 // and the fixed texts; the default font for the captions and the output.
 enum class FontRole { Default, LabelButton, Heading, Instruction };
@@ -82,6 +85,7 @@ struct LayoutElement {
     bool TakesFocus = false;
     const FlagSpec* Flag = nullptr;
     const LevelOption* Option = nullptr;
+    Action Does = Action::None;
 };
 
 class WindowLayout {
@@ -93,6 +97,9 @@ public:
     int LineThickness() const { return lineThickness_; }
     std::span<const LayoutElement> Elements() const { return elements_; }
     const LayoutElement* Find(std::string_view name) const;
+    // The first element of a kind (the window has one banner, heading,
+    // instruction and output at the most), or null.
+    const LayoutElement* First(ElementKind kind) const;
     // The elements that take the focus, in ascending tab position.
     std::vector<const LayoutElement*> FocusOrder() const;
 

@@ -133,17 +133,13 @@ bool Win32Window::Create(HINSTANCE instance, int show)
     if (!window_)
         return false;
     // Laid out from its twips at the resolution of the monitor it opens on.
-    dpi_ = int(GetDpiForWindow(window_));
-    layout_ = std::make_unique<WindowLayout>(definition_, dpi_);
+    const int dpi = int(GetDpiForWindow(window_));
+    layout_ = std::make_unique<WindowLayout>(definition_, dpi);
     if (definition_.Banner)
         banner_ = static_cast<HBITMAP>(LoadImageW(instance, L"BANNER", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     CreateControls();
-    FitFonts();
-    PlaceControls();
-    RECT frame{0, 0, layout_->ClientWidth(), layout_->ClientHeight()};
-    AdjustWindowRectExForDpi(&frame, WindowStyle, FALSE, 0, UINT(dpi_));
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size = LayOut(dpi);
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetTimer(window_, RefreshTimer, 1, nullptr);
     ShowWindow(window_, show);
     const auto order = layout_->FocusOrder();
@@ -344,6 +340,11 @@ LRESULT CALLBACK Win32Window::OutputProcedure(HWND output, UINT message, WPARAM 
 
 void Win32Window::OnCommand(int id, int code)
 {
+    if (code == EN_CHANGE) {
+        // The box's own notice of any change: the tick then rewrites it.
+        outputChanged_ = true;
+        return;
+    }
     if (code != BN_CLICKED && code != BN_DOUBLECLICKED)
         return;
     const std::size_t index = std::size_t(id - FirstControlId);
@@ -355,9 +356,9 @@ void Win32Window::OnCommand(int id, int code)
         SetFlagState(*element.Flag, states_[at] == FlagState::Ticked ? FlagState::Unticked : FlagState::Ticked);
     } else if (element.Option) {
         SelectLevelOption(*element.Option);
-    } else if (element.Name == "Label1") {
+    } else if (element.Does == Action::Reset) {
         tally_.ResetTally();
-    } else if (element.Name == "Label6") {
+    } else if (element.Does == Action::TickAll) {
         tally_.TickAllFlags();
     }
 }
@@ -431,9 +432,9 @@ void Win32Window::Paint()
     EndPaint(window_, &paint);
 }
 
-void Win32Window::OnDpiChanged(int dpi, const RECT& suggested)
+SIZE Win32Window::LayOut(int dpi)
 {
-    // Laid out again from the twips at the new monitor's resolution.
+    // From the twips at this resolution; the controls follow their elements.
     dpi_ = dpi;
     layout_ = std::make_unique<WindowLayout>(definition_, dpi_);
     ReleaseFonts();
@@ -443,8 +444,14 @@ void Win32Window::OnDpiChanged(int dpi, const RECT& suggested)
     PlaceControls();
     RECT frame{0, 0, layout_->ClientWidth(), layout_->ClientHeight()};
     AdjustWindowRectExForDpi(&frame, WindowStyle, FALSE, 0, UINT(dpi_));
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32Window::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    // Laid out again at the new monitor's resolution.
+    const SIZE size = LayOut(dpi);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -500,16 +507,14 @@ void Win32Window::SelectLevelOption(const LevelOption& option)
 
 void Win32Window::SetOutputText(std::string_view text)
 {
-    // Compared with what the box holds now (the user may have typed in it):
-    // rewriting the same text would drop a selection every tick.
-    const int length = GetWindowTextLengthW(output_);
-    shown_.resize(std::size_t(length) + 1);
-    GetWindowTextW(output_, shown_.data(), length + 1);
-    shown_.resize(std::size_t(length));
-    if (shown_.size() == text.size() && std::equal(text.begin(), text.end(), shown_.begin(),
-                                                   [](char a, wchar_t b) { return wchar_t(a) == b; }))
+    // Rewritten only when the line or the box changed: rewriting the same
+    // text would drop a selection every tick, and the box tells of its own
+    // changes, so an idle tick reads nothing back.
+    if (!outputChanged_ && text == written_)
         return;
-    SetWindowTextW(output_, Wide(text).c_str());
+    written_.assign(text);
+    SetWindowTextW(output_, Wide(written_).c_str());
+    outputChanged_ = false;  // after the notice SetWindowTextW itself sends
 }
 
 int RunWin32Calculator(const CalculatorDefinition& definition)

@@ -41,6 +41,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void CreateControls();
+    // Lays the window out at a resolution: layout, fonts, places; returns
+    // the outer size the window then takes.
+    SIZE LayOut(int dpi);
     void PlaceControls();
     void FitFonts();
     void ReleaseFonts();
@@ -66,7 +69,8 @@ private:
     std::vector<FlagState> states_;
     std::size_t selected_ = 0;
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
-    std::wstring shown_;  // reused by SetOutputText
+    std::string written_;         // the line last written to the output box
+    bool outputChanged_ = true;   // since then, by the user (typed, pasted, cut)
 };
 
 // The program: one window, its message loop, and the exit code.

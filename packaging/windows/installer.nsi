@@ -1,7 +1,8 @@
-; The Windows installer: the four calculators and bitmaskcalc in Program
-; Files, a Start-menu shortcut for each window, and an uninstall entry.
-; Silent with /S, for both installing and uninstalling.
-;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DOUTFILE=setup.exe installer.nsi
+; The Windows installer: the calculators and bitmaskcalc in Program Files,
+; a Start-menu shortcut for each window, and an uninstall entry. Silent
+; with /S, for both installing and uninstalling. The build writes the
+; calculators' own lines (CALCULATORS) from its list of them.
+;   makensis -DVERSION=1.0.0 -DSTAGE=folder -DCALCULATORS=calculators.nsh -DOUTFILE=setup.exe installer.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -32,6 +33,7 @@ UninstPage instfiles
 !macro Shortcut NAME PROGRAM
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\${NAME}.lnk" "$INSTDIR\${PROGRAM}.exe"
 !macroend
+!include "${CALCULATORS}"
 
 Function .onInit
     SetRegView 64
@@ -44,23 +46,17 @@ FunctionEnd
 Section
     SetShellVarContext all
     SetOutPath "$INSTDIR"
-    File "${STAGE}\tolvane.exe"
-    File "${STAGE}\skerrin.exe"
-    File "${STAGE}\pallowen.exe"
-    File "${STAGE}\dunmerle.exe"
+    !insertmacro CalculatorFiles
     File "${STAGE}\bitmaskcalc.exe"
     File "${STAGE}\LICENSE.txt"
     File "${STAGE}\README.txt"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
-    !insertmacro Shortcut Tolvane tolvane
-    !insertmacro Shortcut Skerrin skerrin
-    !insertmacro Shortcut Pallowen pallowen
-    !insertmacro Shortcut Dunmerle dunmerle
+    !insertmacro CalculatorShortcuts
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The bitmask calculators developers"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tolvane.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\bitmaskcalc.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
@@ -70,15 +66,8 @@ SectionEnd
 
 Section "Uninstall"
     SetShellVarContext all
-    Delete "$SMPROGRAMS\${PRODUCT}\Tolvane.lnk"
-    Delete "$SMPROGRAMS\${PRODUCT}\Skerrin.lnk"
-    Delete "$SMPROGRAMS\${PRODUCT}\Pallowen.lnk"
-    Delete "$SMPROGRAMS\${PRODUCT}\Dunmerle.lnk"
+    !insertmacro RemoveCalculators
     RMDir "$SMPROGRAMS\${PRODUCT}"
-    Delete "$INSTDIR\tolvane.exe"
-    Delete "$INSTDIR\skerrin.exe"
-    Delete "$INSTDIR\pallowen.exe"
-    Delete "$INSTDIR\dunmerle.exe"
     Delete "$INSTDIR\bitmaskcalc.exe"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\README.txt"

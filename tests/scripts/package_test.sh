@@ -50,14 +50,13 @@ root="$work/windows"
 dpkg-deb -x "$deb" "$root"
 check_documents bitmask-calculators
 [ -e "$root/usr/bin/bitmaskcalc" ] && fail "the windows' package carries bitmaskcalc"
-programs=(tolvane skerrin pallowen dunmerle)
-ids=(Tolvane Skerrin Pallowen Dunmerle)
+mapfile -t programs < <("$source_dir/scripts/calculators")
 [ -f "$root/usr/share/icons/hicolor/32x32/apps/bitmask-calculators.png" ] || fail "no icon"
 [ -e "$root/usr/bin/render-windows" ] && fail "the developers' renderer is in the package"
 for i in "${!programs[@]}"; do
     program=${programs[$i]}
-    desktop="$root/usr/share/applications/net.bitmaskcalc.${ids[$i]}.desktop"
-    metainfo="$root/usr/share/metainfo/net.bitmaskcalc.${ids[$i]}.metainfo.xml"
+    desktop="$root/usr/share/applications/net.bitmaskcalc.${program^}.desktop"
+    metainfo="$root/usr/share/metainfo/net.bitmaskcalc.${program^}.metainfo.xml"
     [ -x "$root/usr/bin/$program" ] || fail "no program $program"
     desktop-file-validate "$desktop" || fail "$desktop"
     grep -q "^Exec=$program$" "$desktop" || fail "$desktop does not start $program"

@@ -5,7 +5,7 @@ set -uo pipefail
 generated=$1
 source "$(dirname "$0")/common.sh"
 
-for program in tolvane skerrin pallowen dunmerle; do
+for program in $("$(dirname "$0")/../../scripts/calculators"); do
     script="$generated/$program/$program.rc"
     x86_64-w64-mingw32-windres --preprocessor=cpp -i "$script" -O res -o "$work/$program.res" ||
         { fail "$script does not compile"; continue; }

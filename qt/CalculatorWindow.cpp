@@ -87,7 +87,7 @@ CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidg
 
 void CalculatorWindow::BuildDecoration()
 {
-    if (const LayoutElement* element = layout_.Find("Picture1")) {
+    if (const LayoutElement* element = layout_.First(ElementKind::Banner)) {
         banner_ = new QLabel(this);
         banner_->setObjectName(ToQString(element->Name));
         banner_->setGeometry(ToQRect(element->Rect));
@@ -113,8 +113,8 @@ void CalculatorWindow::BuildDecoration()
         box->setAccessibleName(box->text());
         return box;
     };
-    heading_ = makeTextBox(layout_.Find("Text3"));
-    instruction_ = makeTextBox(layout_.Find("Text2"));
+    heading_ = makeTextBox(layout_.First(ElementKind::Heading));
+    instruction_ = makeTextBox(layout_.First(ElementKind::Instruction));
 }
 
 void CalculatorWindow::BuildFlags()
@@ -175,8 +175,17 @@ void CalculatorWindow::BuildLevelOptions()
 
 void CalculatorWindow::BuildLabelButtons()
 {
-    const auto makeButton = [this](std::string_view labelName, std::string_view frameName) {
-        const LayoutElement& element = *layout_.Find(labelName);
+    // Each label, then its frame over it: the layout lists them in that order.
+    for (const LayoutElement& element : layout_.Elements()) {
+        if (element.Kind == ElementKind::Frame) {
+            auto* frame = new Outline(Outline::Shape::Frame, this);
+            frame->setObjectName(ToQString(element.Name));
+            frame->setGeometry(ToQRect(element.Rect));
+            frame->raise();
+            continue;
+        }
+        if (element.Kind != ElementKind::LabelButton)
+            continue;
         auto* label = new LabelButton(ToQString(element.Text), this);
         label->setObjectName(ToQString(element.Name));
         // The label reaches under the frame's outer pixel; its face keeps the rectangle.
@@ -187,17 +196,11 @@ void CalculatorWindow::BuildLabelButtons()
         label->setFont(CalculatorLook::FontFor(element.Font));
         CalculatorLook::SetColours(label, QPalette::Window, Fixed(Look::ButtonFace), QPalette::WindowText,
                                    Fixed(Look::Foreground));
-        const LayoutElement& frameElement = *layout_.Find(frameName);
-        auto* frame = new Outline(Outline::Shape::Frame, this);
-        frame->setObjectName(ToQString(frameElement.Name));
-        frame->setGeometry(ToQRect(frameElement.Rect));
-        frame->raise();
-        return label;
-    };
-    auto* reset = makeButton("Label1", "Shape1");
-    auto* all = makeButton("Label6", "Shape2");
-    connect(reset, &LabelButton::clicked, this, [this] { tally_.ResetTally(); });
-    connect(all, &LabelButton::clicked, this, [this] { tally_.TickAllFlags(); });
+        if (element.Does == Action::Reset)
+            connect(label, &LabelButton::clicked, this, [this] { tally_.ResetTally(); });
+        else if (element.Does == Action::TickAll)
+            connect(label, &LabelButton::clicked, this, [this] { tally_.TickAllFlags(); });
+    }
 }
 
 void CalculatorWindow::BuildRules()
@@ -213,7 +216,7 @@ void CalculatorWindow::BuildRules()
 
 void CalculatorWindow::BuildOutput()
 {
-    const LayoutElement& element = *layout_.Find("Text1");
+    const LayoutElement& element = *layout_.First(ElementKind::Output);
     output_ = new QLineEdit(this);
     output_->setObjectName(ToQString(element.Name));
     output_->setGeometry(ToQRect(element.Rect));
