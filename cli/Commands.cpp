@@ -5,6 +5,7 @@
 #include "ConfigScanner.h"
 #include "Editor.h"
 #include "Explainer.h"
+#include "Reading.h"
 #include "EditedFile.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ void Print(const json& document)
 
 std::string Quoted(std::string_view text)
 {
-    return "'" + Printable(text) + "'";
+    return QuotedText(text);
 }
 
 int UnknownCalculator(const std::string& name)
@@ -59,24 +60,10 @@ json CaptionsOf(const Decoded& decoded)
     return captions;
 }
 
-// A text without letters is meant as a value, not as a pasted line.
-bool LooksLikeValue(std::string_view text)
-{
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
 int FileError(const std::string& message)
 {
     std::cerr << "bitmaskcalc: " << message << '\n';
     return UsageError;
-}
-
-// A value read that is not one: a problem found, as explain reports it.
-int NotAValue(std::string_view text)
-{
-    std::cerr << "bitmaskcalc: " << Quoted(text) << " is not a value: values are plain digits from 0 to 2147483647\n";
-    return Problems;
 }
 
 // Findings go to standard output and problems to standard error, each
@@ -283,39 +270,18 @@ int Encode(const std::string& name, std::optional<int> level, const std::vector<
 
 int Decode(const std::string& first, const std::optional<std::string>& second, bool asJson)
 {
-    const CatalogEntry* calculator = nullptr;
-    if (second) {
-        calculator = FindCalculator(first);
-        if (!calculator)
-            return UnknownCalculator(first);
+    const Reading reading =
+        ReadValueOrLine(first, second ? std::optional<std::string_view>(*second) : std::nullopt);
+    if (!reading.Problem.empty() && reading.UsageProblem)
+        return Usage(reading.Problem);
+    if (!reading.Problem.empty()) {
+        std::cerr << "bitmaskcalc: " << reading.Problem << '\n';
+        return Problems;
     }
-    const std::string& text = second ? *second : first;
-    std::optional<std::uint32_t> value;
-    std::optional<VariableMatch> variable;
-    if (LooksLikeValue(text)) {
-        value = ParseValue(text);
-        if (!value)
-            return NotAValue(text);
-        if (!calculator)
-            return Usage("a value alone does not say which calculator: bitmaskcalc decode NAME " + Printable(text));
-    } else {
-        ConfigScanner scanner;
-        const auto& assignments = scanner.Scan(text);
-        if (assignments.size() != 1)
-            return Usage(Quoted(text) + " is not one command that sets a variable (explain reads several)");
-        const Assignment& assignment = assignments.front();
-        variable = FindVariable(assignment.Variable);
-        if (!variable)
-            return Usage("unknown variable " + Quoted(assignment.Variable));
-        if (calculator && variable->Calculator != calculator)
-            return Usage(Quoted(assignment.Variable) + " is not a variable of " + std::string(calculator->Program));
-        calculator = variable->Calculator;
-        value = assignment.Value ? ParseValue(*assignment.Value) : std::nullopt;
-        if (!value)
-            return NotAValue(assignment.Value.value_or(""));
-    }
-
-    const Decoded decoded = Decode(*calculator->Definition, *value);
+    const CatalogEntry* calculator = reading.Calculator;
+    const auto& variable = reading.Variable;
+    const std::optional<std::uint32_t> value = reading.Value;
+    const Decoded& decoded = reading.Result;
     if (asJson) {
         Print({{"calculator", std::string(calculator->Program)},
                {"variable", variable ? json(variable->Name()) : json(nullptr)},

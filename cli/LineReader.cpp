@@ -27,7 +27,7 @@ const char* FindLineEnd(const char* first, const char* last)
 }
 }  // namespace
 
-LineReader::LineReader(std::istream& in) : in_(in), buffer_(std::make_unique_for_overwrite<char[]>(Capacity)) {}
+LineReader::LineReader(std::istream& in) : in_(in), buffer_(new char[Capacity]) {}
 
 void LineReader::Fill()
 {

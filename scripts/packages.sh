@@ -12,3 +12,10 @@ WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w6
 WINE_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick)
 TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}")
 BENCH_PACKAGES=(libbenchmark-dev time python3)
+# The browser's site: the module from Debian's emscripten (its node modules
+# from node-acorn, which it depends on), the web fonts from Debian's
+# Liberation faces, icons scaled from the project's own.
+WEB_PACKAGES=(cmake ninja-build emscripten woff2 fonts-liberation imagemagick zip python3)
+# Testing it: Debian's Chromium driven by Selenium over its own driver.
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium npm)
+TEST_PACKAGES+=("${WEB_TEST_PACKAGES[@]}")

@@ -1,0 +1,225 @@
+// The browser's shell, on the C++ side: one calculator of the list, wired to
+// the tally as the windows are, and its layout handed to the page in one
+// block. The page's script realises that layout and forwards its events.
+
+#include "AllCalculators.h"
+#include "HeadlessCalculator.h"
+#include "Reading.h"
+#include "WindowLayout.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<HeadlessCalculator> calculator;
+const CalculatorDefinition* definition = nullptr;
+std::string answer;  // the last text handed to the page; valid until the next call
+
+void Append(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void Append(std::string& out, const PixelRect& rect)
+{
+    out += '[' + std::to_string(rect.Left) + ',' + std::to_string(rect.Top) + ',' + std::to_string(rect.Width) + ',' +
+           std::to_string(rect.Height) + ']';
+}
+
+// A colour as CSS has it, or the role the page maps to the light or dark scheme.
+void Append(std::string& out, const Colour& colour)
+{
+    static constexpr std::string_view roles[] = {"", "menu-text", "menu", "window"};
+    if (colour.Role != SystemColour::None) {
+        Append(out, roles[static_cast<int>(colour.Role)]);
+        return;
+    }
+    char css[8];
+    std::snprintf(css, sizeof css, "#%06x", colour.Rgb & 0xFFFFFF);
+    Append(out, css);
+}
+
+const char* Answer(std::string text)
+{
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The calculators, by program name and title: ["tolvane","Vornak - Tolvane"],...
+EMSCRIPTEN_KEEPALIVE const char* bmc_list()
+{
+    std::string out = "[";
+    for (const NamedCalculator& named : AllCalculators()) {
+        out += out.size() > 1 ? ",[" : "[";
+        Append(out, named.Program);
+        out += ',';
+        Append(out, named.Definition.Title);
+        out += ']';
+    }
+    return Answer(out + "]");
+}
+
+// Opens a calculator by program name; false when there is none.
+EMSCRIPTEN_KEEPALIVE int bmc_open(const char* program)
+{
+    for (const NamedCalculator& named : AllCalculators())
+        if (named.Program == program) {
+            definition = &named.Definition;
+            calculator = std::make_unique<HeadlessCalculator>(named.Definition);
+            calculator->Tick();
+            return 1;
+        }
+    return 0;
+}
+
+// The whole layout at a resolution, as one JSON document.
+EMSCRIPTEN_KEEPALIVE const char* bmc_layout(int dpi)
+{
+    static constexpr std::string_view kinds[] = {"banner", "heading", "instruction", "box", "option",
+                                                 "label-button", "frame", "rule", "output"};
+    static constexpr std::string_view actions[] = {"", "reset", "all"};
+    const WindowLayout layout(*definition, dpi);
+    std::string out = "{\"title\":";
+    Append(out, definition->Title);
+    out += ",\"width\":" + std::to_string(layout.ClientWidth()) + ",\"height\":" + std::to_string(layout.ClientHeight()) +
+           ",\"line\":" + std::to_string(layout.LineThickness()) + ",\"fonts\":{";
+    static constexpr std::pair<FontRole, std::string_view> roles[] = {{FontRole::Default, "default"},
+                                                                      {FontRole::LabelButton, "label-button"},
+                                                                      {FontRole::Heading, "heading"},
+                                                                      {FontRole::Instruction, "instruction"}};
+    for (const auto& [role, name] : roles) {
+        const FontSpec font = FontOf(role);
+        if (role != FontRole::Default)
+            out += ',';
+        Append(out, name);
+        out += ":{\"points\":" + std::to_string(font.PointSize) + ",\"weight\":" + std::to_string(font.Weight) +
+               ",\"italic\":" + (font.Italic ? "true" : "false") + '}';
+    }
+    out += "},\"smallest\":" + std::to_string(SmallestPointSize) + ",\"step\":" + std::to_string(PointSizeStep);
+    if (definition->Banner) {
+        out += ",\"banner\":";
+        Append(out, definition->Banner->Image);
+    }
+    out += ",\"elements\":[";
+    bool first = true;
+    for (const LayoutElement& element : layout.Elements()) {
+        out += first ? "{" : ",{";
+        first = false;
+        out += "\"kind\":";
+        Append(out, kinds[static_cast<int>(element.Kind)]);
+        out += ",\"name\":";
+        Append(out, element.Name);
+        out += ",\"text\":";
+        Append(out, element.Text);
+        out += ",\"rect\":";
+        Append(out, element.Rect);
+        out += ",\"face\":";
+        Append(out, element.Face);
+        out += ",\"background\":";
+        Append(out, element.Background);
+        out += ",\"colour\":";
+        Append(out, element.TextColour);
+        out += ",\"font\":";
+        Append(out, roles[static_cast<int>(element.Font)].second);
+        out += ",\"tab\":" + std::to_string(element.TakesFocus ? element.TabPosition : -1);
+        if (element.Does != Action::None) {
+            out += ",\"action\":";
+            Append(out, actions[static_cast<int>(element.Does)]);
+        }
+        out += '}';
+    }
+    return Answer(out + "]}");
+}
+
+EMSCRIPTEN_KEEPALIVE void bmc_click(const char* control)
+{
+    calculator->Click(control);
+}
+
+EMSCRIPTEN_KEEPALIVE void bmc_reset()
+{
+    calculator->ClickReset();
+}
+
+EMSCRIPTEN_KEEPALIVE void bmc_all()
+{
+    calculator->ClickAll();
+}
+
+EMSCRIPTEN_KEEPALIVE void bmc_level(const char* option)
+{
+    calculator->ChooseLevel(option);
+}
+
+// The boxes' states in box order ("0110..."), then a blank and the selected
+// level option's name (none where there are no levels), then a newline and
+// the output line.
+EMSCRIPTEN_KEEPALIVE const char* bmc_state()
+{
+    calculator->Tick();
+    std::string out;
+    for (const FlagSpec& flag : definition->Flags)
+        out += calculator->StateOf(flag.ControlName) == FlagState::Ticked ? '1' : '0';
+    out += ' ';
+    if (const LevelOption* level = calculator->SelectedLevel())
+        out += level->ControlName;
+    out += '\n';
+    out += calculator->Output();
+    return Answer(out);
+}
+
+// The companion's decode of a value (with a calculator's name) or a line:
+// {"calculator":..,"variable":..,"value":..,"captions":[..],"unknown_bits":[..]}
+// or {"problem":..}.
+EMSCRIPTEN_KEEPALIVE const char* bmc_decode(const char* program, const char* text)
+{
+    const bool named = program && *program;
+    const Reading reading =
+        ReadValueOrLine(named ? program : text, named ? std::optional<std::string_view>(text) : std::nullopt);
+    std::string out = "{";
+    if (!reading.Problem.empty()) {
+        out += "\"problem\":";
+        Append(out, reading.Problem);
+        return Answer(out + "}");
+    }
+    out += "\"calculator\":";
+    Append(out, reading.Calculator->Program);
+    out += ",\"variable\":";
+    if (reading.Variable)
+        Append(out, reading.Variable->Name());
+    else
+        out += "null";
+    out += ",\"value\":" + std::to_string(reading.Value) + ",\"captions\":[";
+    for (std::size_t i = 0; i < reading.Result.Flags.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        Append(out, reading.Result.Flags[i]->Caption);
+    }
+    out += "],\"unknown_bits\":[";
+    for (std::size_t i = 0; i < reading.Result.UnknownBits.size(); ++i)
+        out += (i > 0 ? "," : "") + std::to_string(reading.Result.UnknownBits[i]);
+    return Answer(out + "]}");
+}
+
+}  // extern "C"

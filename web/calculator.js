@@ -1,0 +1,166 @@
+// The browser's shell: realises the shared layout of one calculator in CSS
+// pixels (96 dpi: 15 twips to a pixel) with real form controls, and hands
+// every event to the module, which runs the same tally as the windows. It
+// does no work while nothing happens: the line is set again after each
+// event, never on a timer.
+import createModule from './calculators.mjs';
+
+const module = await createModule();
+const call = (name, result, ...args) =>
+    module.ccall(name, result, args.map((arg) => (typeof arg === 'number' ? 'number' : 'string')), args);
+
+const program = document.body.dataset.calculator;
+call('bmc_open', 'number', program);
+const layout = JSON.parse(call('bmc_layout', 'string', 96));
+document.title = layout.title;
+
+const form = document.getElementById('Form1');
+form.style.width = `${layout.width}px`;
+form.style.height = `${layout.height}px`;
+
+// A fixed colour, or the scheme's colour for a desktop role.
+const css = (colour) => (colour.startsWith('#') ? colour : `var(--${colour})`);
+const place = (node, [left, top, width, height]) => {
+    Object.assign(node.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+};
+const font = (node, role) => {
+    const spec = layout.fonts[role];
+    node.style.fontSize = `var(--${role}-size, ${spec.points}pt)`;
+    node.style.fontWeight = spec.weight;
+    node.style.fontStyle = spec.italic ? 'italic' : 'normal';
+};
+
+const boxes = [];     // in box order, as the module reports their states
+const options = [];
+let output = null;
+
+function build(element) {
+    let node;
+    switch (element.kind) {
+    case 'banner':
+        node = document.createElement('img');
+        node.src = layout.banner.split('/').pop();
+        node.alt = element.text;
+        break;
+    case 'heading':
+    case 'instruction':
+        node = document.createElement('div');
+        node.className = 'text';
+        node.textContent = element.text;
+        break;
+    case 'box':
+    case 'option': {
+        // The label is the whole rectangle: a click anywhere on it flips the box.
+        node = document.createElement('label');
+        node.className = 'caption';
+        const input = document.createElement('input');
+        input.type = element.kind === 'box' ? 'checkbox' : 'radio';
+        if (element.kind === 'option')
+            input.name = 'level';
+        const text = document.createElement('span');
+        text.textContent = element.text;
+        node.append(input, text);
+        (element.kind === 'box' ? boxes : options).push(input);
+        input.addEventListener('change', () => {
+            if (element.kind === 'box')
+                call('bmc_click', null, element.name);
+            else if (input.checked)
+                call('bmc_level', null, element.name);
+            refresh();
+        });
+        input.dataset.name = element.name;
+        break;
+    }
+    case 'label-button': {
+        // Pressed by the mouse only, as in the windows: out of the Tab order,
+        // and it leaves the focus where it was.
+        node = document.createElement('button');
+        node.type = 'button';
+        node.tabIndex = -1;
+        const face = document.createElement('span');
+        face.className = 'face';
+        face.textContent = element.text;
+        const [left, top] = element.rect;
+        place(face, [element.face[0] - left, element.face[1] - top, element.face[2], element.face[3]]);
+        face.style.background = css(element.background);
+        node.append(face);
+        node.addEventListener('mousedown', (event) => event.preventDefault());
+        node.addEventListener('click', () => {
+            call(element.action === 'reset' ? 'bmc_reset' : 'bmc_all', null);
+            refresh();
+        });
+        node.style.background = 'transparent';
+        break;
+    }
+    case 'frame':
+        node = document.createElement('div');
+        node.className = 'frame';
+        node.style.borderWidth = `${layout.line}px`;
+        node.style.borderColor = css(element.colour);
+        break;
+    case 'rule':
+        node = document.createElement('div');
+        node.className = 'rule';
+        node.style.background = css(element.colour);
+        break;
+    case 'output':
+        node = document.createElement('input');
+        node.type = 'text';
+        node.spellcheck = false;
+        node.autocomplete = 'off';
+        node.setAttribute('aria-label', element.text);
+        // Whatever is typed or pasted gives way to the line at once.
+        node.addEventListener('input', refresh);
+        output = node;
+        break;
+    default:
+        return;
+    }
+    node.id = element.name;
+    node.classList.add('element');
+    place(node, element.rect);
+    if (element.kind !== 'label-button' && element.kind !== 'frame' && element.kind !== 'rule')
+        node.style.background = css(element.background);
+    node.style.color = css(element.colour);
+    font(node, element.font);
+    node.dataset.font = element.font;
+    form.append(node);
+}
+
+// In the Tab order first, as the windows create their controls; the rest
+// after, in the layout's order, so each frame lies over its label.
+const focusable = layout.elements.filter((element) => element.tab >= 0).sort((a, b) => a.tab - b.tab);
+for (const element of [...focusable, ...layout.elements.filter((element) => element.tab < 0)])
+    build(element);
+
+function refresh() {
+    const [states, line] = call('bmc_state', 'string').split('\n');
+    const [ticks, level] = states.split(' ');
+    boxes.forEach((box, index) => { box.checked = ticks[index] === '1'; });
+    options.forEach((option) => { option.checked = option.dataset.name === level; });
+    // Written only when it differs, so a selection in it stays.
+    if (output.value !== line)
+        output.value = line;
+}
+refresh();
+
+// The captions share one size, the largest in steps down from the layout's
+// at which every one fits; the other texts shrink each on their own.
+function shrink(nodes, property, start) {
+    const cut = () => nodes.some((node) => node.scrollWidth > node.clientWidth + 0.5);
+    for (let size = start; cut() && size - layout.step >= layout.smallest; size -= layout.step)
+        form.style.setProperty(property, `${size - layout.step}pt`);
+}
+await document.fonts.ready;
+shrink([...form.querySelectorAll('.caption span')].map((span) => span.parentElement), '--default-size',
+    layout.fonts.default.points);
+for (const node of form.querySelectorAll('.text, button')) {
+    const target = node.querySelector('.face') ?? node;
+    for (let size = layout.fonts[node.dataset.font].points;
+        target.scrollWidth > target.clientWidth + 0.5 && size - layout.step >= layout.smallest; size -= layout.step)
+        node.style.fontSize = `${size - layout.step}pt`;
+}
+document.body.classList.add('ready');
+
+if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('sw.js');
