@@ -17,5 +17,5 @@ BENCH_PACKAGES=(libbenchmark-dev time python3)
 # Liberation faces, icons scaled from the project's own.
 WEB_PACKAGES=(cmake ninja-build emscripten woff2 fonts-liberation imagemagick zip python3)
 # Testing it: Debian's Chromium driven by Selenium over its own driver.
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium npm)
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium)
 TEST_PACKAGES+=("${WEB_TEST_PACKAGES[@]}")
