@@ -88,6 +88,22 @@ struct LayoutElement {
     Action Does = Action::None;
 };
 
+class WindowLayout;
+
+// The rule every shell fits its texts by; the shell only measures. width
+// gives a text's width in the shell's pixels at a point size.
+//
+// The captions of the boxes and level options share one size: the largest,
+// from the default down in steps, at which each fits its rectangle beside
+// its mark (the check mark or option circle and its gap, mark pixels).
+template <class Width>
+double CaptionPointSize(const WindowLayout& layout, int mark, Width width);
+// A fixed text (a label-button's caption, the heading, the instruction)
+// shrinks on its own until it fits its room: a label-button's face, or the
+// text's rectangle less margin pixels.
+template <class Width>
+double TextPointSize(const struct LayoutElement& element, int margin, Width width);
+
 class WindowLayout {
 public:
     explicit WindowLayout(const CalculatorDefinition& definition, int dpi = StandardDpi);
@@ -111,3 +127,22 @@ private:
     int lineThickness_;
     std::vector<LayoutElement> elements_;
 };
+
+template <class Width>
+double CaptionPointSize(const WindowLayout& layout, int mark, Width width)
+{
+    return FittingPointSize(FontOf(FontRole::Default).PointSize, [&](double size) {
+        for (const LayoutElement& element : layout.Elements())
+            if ((element.Kind == ElementKind::Box || element.Kind == ElementKind::LevelOption) &&
+                mark + width(element.Text, size) > element.Rect.Width)
+                return false;
+        return true;
+    });
+}
+
+template <class Width>
+double TextPointSize(const LayoutElement& element, int margin, Width width)
+{
+    const int room = element.Kind == ElementKind::LabelButton ? element.Face.Width : element.Rect.Width - margin;
+    return FittingPointSize(FontOf(element.Font).PointSize, [&](double size) { return width(element.Text, size) <= room; });
+}

@@ -32,23 +32,6 @@ QColor Fixed(QRgb rgb)
 // QLineEdit keeps this much room on each side of its text.
 constexpr int LineEditTextMargin = 2;
 
-template <class Fits>
-void ShrinkUntilFits(QWidget* widget, Fits fits)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(FittingPointSize(font.pointSizeF(), [&](double size) {
-        font.setPointSizeF(size);
-        widget->setFont(font);
-        return fits();
-    }));
-    widget->setFont(font);
-}
-
-bool TextFits(const QWidget* widget, const QString& text, int room)
-{
-    return widget->fontMetrics().horizontalAdvance(text) <= room;
-}
-
 }  // namespace
 
 CalculatorWindow::CalculatorWindow(const CalculatorDefinition& definition, QWidget* parent)
@@ -228,18 +211,37 @@ void CalculatorWindow::BuildOutput()
 
 void CalculatorWindow::FitTexts()
 {
-    // The look was drawn for narrow faces. Where this machine lacks them, the
-    // captions share one smaller size, decided once, so none is cut; the
-    // fixed texts shrink each on their own.
-    ShrinkUntilFits(this, [this] {
-        const auto fits = [](const QAbstractButton* button) { return button->sizeHint().width() <= button->width(); };
-        return std::all_of(boxes_.begin(), boxes_.end(), fits) && std::all_of(options_.begin(), options_.end(), fits);
-    });
-    for (QLineEdit* box : {heading_, instruction_})
-        if (box)
-            ShrinkUntilFits(box, [box] { return TextFits(box, box->text(), box->width() - 2 * LineEditTextMargin); });
-    for (LabelButton* label : findChildren<LabelButton*>(Qt::FindDirectChildrenOnly))
-        ShrinkUntilFits(label, [label] { return TextFits(label, label->text(), label->contentsRect().width()); });
+    // By the layout's rule; here only measured. The look was drawn for
+    // narrow faces: where this machine lacks them, the captions share one
+    // smaller size, and the fixed texts shrink each on their own.
+    const auto widthIn = [](QFont font) {
+        return [font](std::string_view text, double size) mutable {
+            font.setPointSizeF(size);
+            return QFontMetrics(font).horizontalAdvance(ToQString(text));
+        };
+    };
+    // The check mark or option circle and its gap: all a size hint holds besides the caption.
+    int mark = 0;
+    const auto markOf = [&mark](const QAbstractButton* button) {
+        mark = std::max(mark, button->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text()));
+    };
+    std::for_each(boxes_.begin(), boxes_.end(), markOf);
+    std::for_each(options_.begin(), options_.end(), markOf);
+    QFont captions = font();
+    captions.setPointSizeF(CaptionPointSize(layout_, mark, widthIn(captions)));
+    setFont(captions);
+
+    for (const LayoutElement& element : layout_.Elements()) {
+        if (element.Kind != ElementKind::LabelButton && element.Kind != ElementKind::Heading &&
+            element.Kind != ElementKind::Instruction)
+            continue;
+        auto* widget = findChild<QWidget*>(ToQString(element.Name), Qt::FindDirectChildrenOnly);
+        if (!widget)
+            continue;
+        QFont own = widget->font();
+        own.setPointSizeF(TextPointSize(element, 2 * LineEditTextMargin, widthIn(own)));
+        widget->setFont(own);
+    }
 }
 
 void CalculatorWindow::BuildFocusOrder()

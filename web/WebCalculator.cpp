@@ -12,6 +12,14 @@
 #include <memory>
 #include <string>
 
+// A text's width in CSS pixels, in the page's caption face at a size; the
+// face must have loaded.
+EM_JS(int, MeasureText, (const char* text, double points, int weight, int italic), {
+    Module.measure = Module.measure || document.createElement('canvas').getContext('2d');
+    Module.measure.font = (italic ? "italic " : "") + weight + " " + points + "pt Liberation Sans Narrow";
+    return Math.ceil(Module.measure.measureText(UTF8ToString(text)).width);
+});
+
 namespace {
 
 std::unique_ptr<HeadlessCalculator> calculator;
@@ -116,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE const char* bmc_layout(int dpi)
         out += ":{\"points\":" + std::to_string(font.PointSize) + ",\"weight\":" + std::to_string(font.Weight) +
                ",\"italic\":" + (font.Italic ? "true" : "false") + '}';
     }
-    out += "},\"smallest\":" + std::to_string(SmallestPointSize) + ",\"step\":" + std::to_string(PointSizeStep);
+    out += "}";
     if (definition->Banner) {
         out += ",\"banner\":";
         Append(out, definition->Banner->Image);
@@ -150,6 +158,33 @@ EMSCRIPTEN_KEEPALIVE const char* bmc_layout(int dpi)
         out += '}';
     }
     return Answer(out + "]}");
+}
+
+// The texts' sizes by the layout's rule, measured in the page: the captions'
+// one size, and each fixed text's own: {"captions":8.25,"texts":{"Label1":9.75,...}}.
+// mark and margin are the page's room for a check mark and round a text.
+EMSCRIPTEN_KEEPALIVE const char* bmc_fit(int mark, int margin)
+{
+    const WindowLayout layout(*definition);
+    const auto widthIn = [](FontRole role) {
+        return [role](std::string_view text, double size) {
+            const FontSpec font = FontOf(role);
+            return MeasureText(std::string(text).c_str(), size, font.Weight, font.Italic ? 1 : 0);
+        };
+    };
+    std::string out = "{\"captions\":" + std::to_string(CaptionPointSize(layout, mark, widthIn(FontRole::Default))) +
+                      ",\"texts\":{";
+    bool first = true;
+    for (const LayoutElement& element : layout.Elements()) {
+        if (element.Kind != ElementKind::LabelButton && element.Kind != ElementKind::Heading &&
+            element.Kind != ElementKind::Instruction)
+            continue;
+        out += first ? "" : ",";
+        first = false;
+        Append(out, element.Name);
+        out += ':' + std::to_string(TextPointSize(element, margin, widthIn(element.Font)));
+    }
+    return Answer(out + "}}");
 }
 
 EMSCRIPTEN_KEEPALIVE void bmc_click(const char* control)

@@ -144,22 +144,15 @@ function refresh() {
 }
 refresh();
 
-// The captions share one size, the largest in steps down from the layout's
-// at which every one fits; the other texts shrink each on their own.
-function shrink(nodes, property, start) {
-    const cut = () => nodes.some((node) => node.scrollWidth > node.clientWidth + 0.5);
-    for (let size = start; cut() && size - layout.step >= layout.smallest; size -= layout.step)
-        form.style.setProperty(property, `${size - layout.step}pt`);
-}
-await document.fonts.ready;
-shrink([...form.querySelectorAll('.caption span')].map((span) => span.parentElement), '--default-size',
-    layout.fonts.default.points);
-for (const node of form.querySelectorAll('.text, button')) {
-    const target = node.querySelector('.face') ?? node;
-    for (let size = layout.fonts[node.dataset.font].points;
-        target.scrollWidth > target.clientWidth + 0.5 && size - layout.step >= layout.smallest; size -= layout.step)
-        node.style.fontSize = `${size - layout.step}pt`;
-}
+// The texts fitted by the layout's rule, measured in the page's own face
+// once it has loaded: the room a check mark takes beside its caption is
+// the input's width and margins (13 + 1 + 3 px); a text keeps 1 px a side.
+const face = '"Liberation Sans Narrow"';
+await Promise.all([`400 11px ${face}`, `700 11px ${face}`, `italic 400 11px ${face}`].map((f) => document.fonts.load(f)));
+const fitted = JSON.parse(call('bmc_fit', 'string', 17, 2));
+form.style.setProperty('--default-size', `${fitted.captions}pt`);
+for (const [name, size] of Object.entries(fitted.texts))
+    document.getElementById(name).style.fontSize = `${size}pt`;
 document.body.classList.add('ready');
 
 if ('serviceWorker' in navigator)

@@ -204,40 +204,35 @@ void Win32Window::PlaceControls()
 
 void Win32Window::FitFonts()
 {
-    // The captions share one size, decided once, at which every caption fits
-    // beside its check mark; the fixed texts shrink each on their own.
+    // By the layout's rule; here only measured, with one font at a time.
     HDC dc = GetDC(window_);
-    const int mark = GetSystemMetricsForDpi(SM_CXMENUCHECK, UINT(dpi_)) + Scaled(4, dpi_);
-    const double captionSize = FittingPointSize(FontOf(FontRole::Default).PointSize, [&](double size) {
-        HFONT font = MakeFont(FontRole::Default, size, dpi_);
-        bool fits = true;
-        for (const Control& control : controls_) {
-            const LayoutElement& element = *control.Element;
-            if (element.Kind == ElementKind::Box || element.Kind == ElementKind::LevelOption)
-                fits = fits && mark + TextWidth(dc, font, Wide(element.Text)) <= element.Rect.Width;
+    FontRole role = FontRole::Default;
+    double points = 0;
+    HFONT font = nullptr;
+    const auto width = [&](std::string_view text, double size) {
+        if (!font || size != points) {
+            if (font)
+                DeleteObject(font);
+            font = MakeFont(role, size, dpi_);
+            points = size;
         }
-        DeleteObject(font);
-        return fits;
-    });
-    captionFont_ = MakeFont(FontRole::Default, captionSize, dpi_);
+        return TextWidth(dc, font, Wide(text));
+    };
+    const int mark = GetSystemMetricsForDpi(SM_CXMENUCHECK, UINT(dpi_)) + Scaled(4, dpi_);
+    captionFont_ = MakeFont(FontRole::Default, CaptionPointSize(*layout_, mark, width), dpi_);
     for (Control& control : controls_) {
         const LayoutElement& element = *control.Element;
-        int room = 0;
-        if (element.Kind == ElementKind::LabelButton)
-            room = element.Face.Width;
-        else if (element.Kind == ElementKind::Heading || element.Kind == ElementKind::Instruction)
-            room = element.Rect.Width - Scaled(2, dpi_);
-        else
+        if (element.Kind != ElementKind::LabelButton && element.Kind != ElementKind::Heading &&
+            element.Kind != ElementKind::Instruction)
             continue;
-        const std::wstring text = Wide(element.Text);
-        const double size = FittingPointSize(FontOf(element.Font).PointSize, [&](double points) {
-            HFONT font = MakeFont(element.Font, points, dpi_);
-            const bool fits = TextWidth(dc, font, text) <= room;
+        if (font)
             DeleteObject(font);
-            return fits;
-        });
-        control.Font = MakeFont(element.Font, size, dpi_);
+        font = nullptr;
+        role = element.Font;
+        control.Font = MakeFont(element.Font, TextPointSize(element, Scaled(2, dpi_), width), dpi_);
     }
+    if (font)
+        DeleteObject(font);
     ReleaseDC(window_, dc);
 }
 
