@@ -143,17 +143,21 @@ function refresh() {
         output.value = line;
 }
 refresh();
+// The window is there and counts from now; its texts are fitted as soon
+// as its faces have loaded (preloaded with the page, so that is soon).
+document.body.classList.add('ready');
 
 // The texts fitted by the layout's rule, measured in the page's own face
 // once it has loaded: the room a check mark takes beside its caption is
 // the input's width and margins (13 + 1 + 3 px); a text keeps 1 px a side.
-const face = '"Liberation Sans Narrow"';
-await Promise.all([`400 11px ${face}`, `700 11px ${face}`, `italic 400 11px ${face}`].map((f) => document.fonts.load(f)));
+const roles = new Set(layout.elements.map((element) => element.font));
+await Promise.all([...roles].map((role) => layout.fonts[role]).map((spec) =>
+    document.fonts.load(`${spec.italic ? 'italic ' : ''}${spec.weight} 11px "Liberation Sans Narrow"`)));
 const fitted = JSON.parse(call('bmc_fit', 'string', 17, 2));
 form.style.setProperty('--default-size', `${fitted.captions}pt`);
 for (const [name, size] of Object.entries(fitted.texts))
     document.getElementById(name).style.fontSize = `${size}pt`;
-document.body.classList.add('ready');
+document.body.classList.add('fitted');
 
 if ('serviceWorker' in navigator)
     navigator.serviceWorker.register('sw.js');

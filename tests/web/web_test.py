@@ -47,7 +47,7 @@ def browser(ratio=1):
 
 def open_page(driver, page):
     driver.get(base + page)
-    WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.classList.contains('ready')"))
+    WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
 
 
 def layout(dpi, mode="all"):
