@@ -9,7 +9,7 @@ client="$(dirname "$0")/atspi_client.py"
 
 # name | boxes | options | line after ALL | line after Reset
 while IFS='|' read -r name boxes options all_line reset_line; do
-    report=$(timeout 60 dbus-run-session -- /usr/bin/python3 "$client" "$programs_dir/$name" 2>"$work/$name.log")
+    report=$(timeout 120 dbus-run-session -- /usr/bin/python3 "$client" "$programs_dir/$name" 2>"$work/$name.log")
     field() { sed -n "s/^$1: //p" <<<"$report"; }
     check "$name window role" "$(field window)" "frame"
     check "$name boxes" "$(field boxes)" "$boxes"

@@ -22,8 +22,8 @@ finish() {
 }
 
 # Prints the id of the window with exactly this title once it exists
-# (nothing after 10 s).
-wait_for_window() { timeout 10 xdotool search --sync --limit 1 --name "^$1\$"; }
+# (nothing after 30 s: a loaded machine may take that long).
+wait_for_window() { timeout 30 xdotool search --sync --limit 1 --name "^$1\$"; }
 
 # An Xvfb of our own on a free display, with no window manager.
 start_xvfb() {

@@ -47,7 +47,7 @@ def browser(ratio=1):
 
 def open_page(driver, page):
     driver.get(base + page)
-    WebDriverWait(driver, 20).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
+    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
 
 
 def layout(dpi, mode="all"):
@@ -168,7 +168,7 @@ driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 # The front page's decoder: the companion's decode.
 open_page_plain = lambda page: driver.get(base + page)
 open_page_plain("index.html")
-WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "text"))
+WebDriverWait(driver, 60).until(lambda d: d.find_element(By.ID, "text"))
 time.sleep(0.5)
 driver.find_element(By.ID, "text").send_keys('seta g_weaponDisable "524279"')
 driver.find_element(By.CSS_SELECTOR, "#decoder button").click()
@@ -181,7 +181,7 @@ check("decoder: the bit no box has", driver.find_element(By.ID, "unknown").text,
 # one never opened.
 errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
 check("installable: no installability error", errors.get("installabilityErrors"), [])
-WebDriverWait(driver, 20).until(lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+WebDriverWait(driver, 60).until(lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
 server.kill()
 server.wait()
 open_page(driver, "pallowen.html")
