@@ -56,6 +56,7 @@ ConfigShape ReadConfig(std::istream& in, ConfigVisitor& visitor)
             }
         }
     }
+    shape.EndsContinued = scanner.Continues();
     report(shape.Lines, scanner.Finish());
     shape.Size = reader.Consumed();
     shape.StartScript = shape.StartScript || shebang;

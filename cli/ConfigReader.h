@@ -33,6 +33,7 @@ struct ConfigShape {
     std::string LineEnd = "\n";    // the first line end met
     bool EndsWithLineEnd = true;   // the input is empty or its last line is ended
     bool ByteOrderMark = false;
+    bool EndsContinued = false;    // the last line continues a command line with a lone '\'
     bool StartScript = false;      // starts with "#!" or holds a server's command line that names its program
     // The last line of a start script's server command line, and where one
     // more "+set" goes on it; 0 when it has none.

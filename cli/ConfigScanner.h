@@ -45,6 +45,8 @@ public:
     // .exe before its first '+'), and where one more "+set" would go on it
     // (absent when a command continues on the next line unfinished).
     bool CommandLine() const { return commandLine_; }
+    // Whether the line scanned last continues its command on the next line.
+    bool Continues() const { return continuing_; }
     // Whether a line may matter at all: the scan of one that cannot finds
     // nothing and changes nothing.
     bool MayMatter(std::string_view line) const;

@@ -110,6 +110,10 @@ EditPlan PlanEdit(std::istream& in, const VariableMatch& variable)
     if ((plan.Line == 1 || (plan.Line == 0 && shape.CommandLine == 1)) && shape.ByteOrderMark)
         planner.Refuse(1, "the setting follows a UTF-8 byte-order mark: whether the server reads it depends on how "
                           "it treats those bytes (save the file without the mark)");
+    // A line added after a '\' would join the command it continues.
+    if (plan.Line == 0 && !shape.StartScript && shape.EndsContinued)
+        planner.Refuse(shape.Lines, "the last line continues a command line with a '\\': a line added after it "
+                                    "would join that command");
     if (plan.Line == 0 && shape.StartScript) {
         // A console line in a start script would run as a shell command.
         plan.CommandLine = shape.CommandLine;

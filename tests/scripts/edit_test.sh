@@ -51,6 +51,8 @@ edit_case "start script without the setting" '#!/bin/sh\ncd /srv\n./server +set 
     '#!/bin/sh\ncd /srv\n./server +set dedicated 2 \\\n  +map x +set g_weaponDisable "32" # go\necho done\n' skerrin --tick blaster
 edit_case "Windows start script" 'C:\\jk\\server.exe +set dedicated 2\r\n' 0 'F:1: dmflags = (unset) -> 8: +No Fall Damage' \
     'C:\\jk\\server.exe +set dedicated 2 +set dmflags "8"\r\n' dunmerle --value 8
+edit_case "a last line that continues a command" 'bind x +set cl_run 1 \\\n' 2 '' 'bind x +set cl_run 1 \\\n' dunmerle --value 8
+grep -q "F:1: the last line continues a command line" err && echo "ok: says why" || fail "$(cat err)"
 edit_case "start script without a command line" '#!/bin/sh\nexec "$@"\n' 2 '' '#!/bin/sh\nexec "$@"\n' dunmerle --value 8
 grep -qF 'add +set dmflags "8" to the line that starts the server' err && echo "ok: the words to add" || fail "$(cat err)"
 # Text that is not plain lines: the setting behind a UTF-8 mark is read and
