@@ -14,10 +14,13 @@ ConfigShape ReadConfig(std::istream& in, ConfigVisitor& visitor)
     LineReader::Line line;
     bool sawLineEnd = false;
     bool shebang = false;
+    // An assignment without a value is reported where its variable stands:
+    // that is where an edit puts the value.
     const auto report = [&](std::size_t number, const std::vector<Assignment>& assignments) {
         for (const Assignment& assignment : assignments)
             if (const auto variable = FindVariable(assignment.Variable))
-                visitor.Assigned(number, *variable, assignment);
+                visitor.Assigned(assignment.Value || assignment.VariableLine == 0 ? number : assignment.VariableLine,
+                                 *variable, assignment);
     };
     while (reader.Next(line)) {
         if (!sawLineEnd && !line.End.empty()) {
@@ -27,6 +30,8 @@ ConfigShape ReadConfig(std::istream& in, ConfigVisitor& visitor)
         shape.Lines = line.Number;
         shape.EndsWithLineEnd = !line.End.empty();
         if (line.TooLong) {
+            // A command cut before it ends there, as far as can be known.
+            report(line.Number, scanner.Finish());
             visitor.Unread(line.Number, TextProblem::TooLong);
             continue;
         }
@@ -47,7 +52,7 @@ ConfigShape ReadConfig(std::istream& in, ConfigVisitor& visitor)
         }
         if (!scanner.MayMatter(text))
             continue;
-        report(line.Number, scanner.Scan(text, offset));
+        report(line.Number, scanner.Scan(text, offset, line.Number));
         if (scanner.CommandLine() && (shebang || scanner.NamesProgram())) {
             shape.StartScript = true;
             if (scanner.CommandEnd()) {

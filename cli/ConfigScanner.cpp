@@ -31,7 +31,7 @@ bool LooksLikeProgram(std::string_view word)
 
 }  // namespace
 
-const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line, std::uint64_t offset)
+const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line, std::uint64_t offset, std::size_t number)
 {
     assignments_.clear();
     words_.clear();
@@ -88,14 +88,15 @@ const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line, std::u
             const std::size_t close = line.find('"', i + 1);
             const bool open = close == std::string_view::npos;
             const std::size_t end = open ? line.size() : close;
-            words_.push_back({line.substr(i + 1, end - i - 1), offset + i + 1, offset + (open ? end : end + 1), true, open});
+            words_.push_back(
+                {line.substr(i + 1, end - i - 1), offset + i + 1, offset + (open ? end : end + 1), true, open, number});
             i = open ? end : end + 1;
         } else {
             // A plain word ends where a blank, a command, a quote or a comment begins.
             const std::size_t start = i;
             while (i < line.size() && !IsBlank(line[i]) && line[i] != ';' && line[i] != '"' && !commentAt(i))
                 ++i;
-            words_.push_back({line.substr(start, i - start), offset + start, offset + i});
+            words_.push_back({line.substr(start, i - start), offset + start, offset + i, false, false, number});
         }
     }
     endCommand(true);
@@ -171,7 +172,7 @@ void ConfigScanner::Command(std::span<const Word> words)
     // A bare "VARIABLE" only reads the variable; "set VARIABLE" without a
     // value is an assignment gone wrong.
     if (at < words.size() && (set || words.size() > 1)) {
-        Assignment assignment{words[at].Text, std::nullopt, 0, words[at].End, words[at].QuoteOpen};
+        Assignment assignment{words[at].Text, std::nullopt, 0, words[at].End, words[at].QuoteOpen, words[at].Line};
         if (at + 1 < words.size()) {
             assignment.Value = words[at + 1].Text;
             assignment.ValueAt = words[at + 1].At;

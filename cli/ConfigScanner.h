@@ -19,6 +19,9 @@ struct Assignment {
     // word, and whether that word is a quote left open to the end of the line.
     std::uint64_t VariableEndAt = 0;
     bool VariableQuoteOpen = false;
+    // The line of the variable's word: earlier than the value's where a
+    // command is cut by a '\' and continued.
+    std::size_t VariableLine = 0;
 };
 
 // Splits configuration lines as the server's console does: commands
@@ -36,7 +39,8 @@ class ConfigScanner {
 public:
     // The commands of one line that look like assignments, in order. offset
     // is the line's own in the input; positions are reported from it.
-    const std::vector<Assignment>& Scan(std::string_view line, std::uint64_t offset = 0);
+    // number is the line's own, for the lines reported.
+    const std::vector<Assignment>& Scan(std::string_view line, std::uint64_t offset = 0, std::size_t number = 0);
     // At the end of the input: a command continued past the last line.
     const std::vector<Assignment>& Finish();
 
@@ -60,6 +64,7 @@ private:
         std::uint64_t End = 0;  // just past the word, its closing quote included
         bool Quoted = false;
         bool QuoteOpen = false;
+        std::size_t Line = 0;
     };
     struct HeldWord {
         std::string Text;

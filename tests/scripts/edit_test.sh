@@ -43,6 +43,8 @@ edit_case "a value where none is set" 'set x 1\n' 0 'F:2: dmflags = (unset) -> 2
     'set x 1\nseta dmflags "24"\n' dunmerle --value 24
 edit_case "a command cut by a \\ takes its value from the next line" './s +set dmflags \\\n 8 +map x\n' 0 \
     'F:2: dmflags = 8 -> 24: +Fixed FOV' './s +set dmflags \\\n 24 +map x\n' dunmerle --tick "fixed fov"
+edit_case "a command cut by a \\ without its value" './s +set x 1 \\\n +seta dmflags \\\n +map x\n' 0 \
+    'F:2: dmflags = (no value) -> 8: +No Fall Damage' './s +set x 1 \\\n +seta dmflags "8" \\\n +map x\n' dunmerle --value 8
 edit_case "a longer shell comment word" './s +set dmflags 8 #was: +set dmflags 1\n' 0 'F:1: dmflags = 8 -> 0: -No Fall Damage' \
     './s +set dmflags 0 #was: +set dmflags 1\n' dunmerle --untick "no fall damage"
 # A start script without the setting: one more +set on the server's command line.
