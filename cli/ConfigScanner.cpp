@@ -50,7 +50,7 @@ const std::vector<Assignment>& ConfigScanner::Scan(std::string_view line, std::u
         const std::span<const Word> words(words_);
         // A line that starts a server: its program is no console command, and
         // each '+' word begins one.
-        const auto plus = [](const Word& word) { return !word.Quoted && word.Text.starts_with('+'); };
+        const auto plus = StartsCommand;
         const auto firstPlus = std::find_if(words.begin(), words.end(), plus);
         const bool server = (first && continued) ||
                             (firstPlus != words.end() && !IsSetCommand(words.front().Text) &&
@@ -128,7 +128,7 @@ void ConfigScanner::ServerCommands(std::span<const Word> words, bool continued, 
     // The commands: the words before the first '+' when they continue a
     // command cut at the last line's end, then one per '+' word.
     std::vector<std::vector<Word>> commands;
-    const auto plus = [](const Word& word) { return !word.Quoted && word.Text.starts_with('+'); };
+    const auto plus = StartsCommand;
     const auto firstPlus = std::find_if(words.begin(), words.end(), plus);
     if (continued && !held_.empty()) {
         std::vector<Word> command;

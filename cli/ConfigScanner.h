@@ -70,6 +70,8 @@ private:
         std::string Text;
         Word Place;
     };
+    // A '+' word of a server's command line: it begins a console command.
+    static bool StartsCommand(const Word& word) { return !word.Quoted && word.Text.starts_with('+'); }
     void ServerCommands(std::span<const Word> words, bool continued, bool continues);
     void Command(std::span<const Word> words);
 
