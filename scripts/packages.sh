@@ -16,6 +16,10 @@ BENCH_PACKAGES=(libbenchmark-dev time python3)
 # from node-acorn, which it depends on), the web fonts from Debian's
 # Liberation faces, icons scaled from the project's own.
 WEB_PACKAGES=(cmake ninja-build emscripten woff2 fonts-liberation imagemagick zip python3)
-# Testing it: Debian's Chromium driven by Selenium over its own driver.
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium)
+# Testing it in three engines: Debian's Chromium and WebKitGTK driven by
+# Selenium over their own drivers, Firefox ESR by puppeteer-core from the npm
+# registry (Debian has no geckodriver), which needs node and npm (a node
+# from elsewhere may bring its own npm, which Debian's would conflict with).
+WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium webkit2gtk-driver firefox-esr nodejs)
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 TEST_PACKAGES+=("${WEB_TEST_PACKAGES[@]}")

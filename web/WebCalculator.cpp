@@ -207,16 +207,21 @@ EMSCRIPTEN_KEEPALIVE void bmc_level(const char* option)
     calculator->ChooseLevel(option);
 }
 
-// The boxes' states in box order ("0110..."), then a blank and the selected
-// level option's name (none where there are no levels), then a newline and
-// the output line.
+// The names of the ticked boxes, blank-separated; a newline and the selected
+// level option's name (none where there are no levels); a newline and the
+// output line. By name, so the page sets each box whatever order it holds
+// them in.
 EMSCRIPTEN_KEEPALIVE const char* bmc_state()
 {
     calculator->Tick();
     std::string out;
     for (const FlagSpec& flag : definition->Flags)
-        out += calculator->StateOf(flag.ControlName) == FlagState::Ticked ? '1' : '0';
-    out += ' ';
+        if (calculator->StateOf(flag.ControlName) == FlagState::Ticked) {
+            if (!out.empty())
+                out += ' ';
+            out += flag.ControlName;
+        }
+    out += '\n';
     if (const LevelOption* level = calculator->SelectedLevel())
         out += level->ControlName;
     out += '\n';

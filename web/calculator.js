@@ -30,8 +30,10 @@ const font = (node, role) => {
     node.style.fontStyle = spec.italic ? 'italic' : 'normal';
 };
 
-const boxes = [];     // in box order, as the module reports their states
-const options = [];
+// By name: the module reports states by name, and the page holds the
+// controls in the Tab order, not the definition's.
+const boxes = new Map();
+const options = new Map();
 let output = null;
 
 function build(element) {
@@ -60,7 +62,7 @@ function build(element) {
         const text = document.createElement('span');
         text.textContent = element.text;
         node.append(input, text);
-        (element.kind === 'box' ? boxes : options).push(input);
+        (element.kind === 'box' ? boxes : options).set(element.name, input);
         input.addEventListener('change', () => {
             if (element.kind === 'box')
                 call('bmc_click', null, element.name);
@@ -108,6 +110,8 @@ function build(element) {
         node.type = 'text';
         node.spellcheck = false;
         node.autocomplete = 'off';
+        // Selectable and copyable, but a tap on a phone brings up no keyboard.
+        node.inputMode = 'none';
         node.setAttribute('aria-label', element.text);
         // Whatever is typed or pasted gives way to the line at once.
         node.addEventListener('input', refresh);
@@ -134,15 +138,33 @@ for (const element of [...focusable, ...layout.elements.filter((element) => elem
     build(element);
 
 function refresh() {
-    const [states, line] = call('bmc_state', 'string').split('\n');
-    const [ticks, level] = states.split(' ');
-    boxes.forEach((box, index) => { box.checked = ticks[index] === '1'; });
-    options.forEach((option) => { option.checked = option.dataset.name === level; });
+    const [ticked, level, line] = call('bmc_state', 'string').split('\n');
+    const on = new Set(ticked.split(' '));
+    boxes.forEach((box, name) => { box.checked = on.has(name); });
+    options.forEach((option, name) => { option.checked = name === level; });
     // Written only when it differs, so a selection in it stays.
     if (output.value !== line)
         output.value = line;
 }
 refresh();
+// As the window opens: the focus on the first control of the Tab order.
+const first = focusable[0].name;
+(boxes.get(first) ?? options.get(first) ?? document.getElementById(first)).focus();
+
+// Narrower than the window (a phone): the same elements flow, as style.css
+// lays them out under .flow, in the window's reading order: from the top,
+// the boxes as one block read column by column, as the Tab order goes;
+// where the window fits, it is the window, pixel for pixel.
+const boxTop = Math.min(...layout.elements.filter((element) => element.kind === 'box').map((element) => element.rect[1]));
+const readingKey = (element) => [element.kind === 'box' ? boxTop : element.rect[1], element.rect[0], element.rect[1]];
+layout.elements.map((element) => [readingKey(element), element.name])
+    .sort(([a], [b]) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2])
+    .forEach(([, name], index) => { document.getElementById(name).style.order = index; });
+const narrow = matchMedia(`(max-width: ${layout.width + 15}px)`);
+const flow = () => form.classList.toggle('flow', narrow.matches);
+narrow.addEventListener('change', flow);
+flow();
+
 // The window is there and counts from now; its texts are fitted as soon
 // as its faces have loaded (preloaded with the page, so that is soon).
 document.body.classList.add('ready');

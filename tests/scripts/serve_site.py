@@ -1,9 +1,17 @@
 """Serves a static site on 127.0.0.1 only, with the content types a browser
 insists on for modules and WebAssembly; prints the port it took, then serves
-until killed.   serve_site.py SITE_DIR"""
+until killed.   serve_site.py SITE_DIR
+
+Each page gets the tests' own hook first, which records the page's errors in
+window.pageErrors: not every engine's driver reads the console."""
 import functools
 import http.server
+import os
 import sys
+
+HOOK = (b"<script>window.pageErrors = [];"
+        b"addEventListener('error', (e) => pageErrors.push(String(e.message)));"
+        b"addEventListener('unhandledrejection', (e) => pageErrors.push(String(e.reason)));</script>")
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -12,6 +20,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if not path.endswith(".html") or not os.path.isfile(path):
+            return super().do_GET()
+        body = open(path, "rb").read().replace(b"<head>", b"<head>\n" + HOOK, 1)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=sys.argv[1]))
 print(server.server_address[1], flush=True)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The browser's site: builds it (scripts/build-web), fetches axe-core from
-# the npm registry for the accessibility audit, then drives Debian's Chromium
-# over it (tests/web/web_test.py).
-#   web_test.sh SOURCE_DIR PRINT_LAYOUT
+# The browser's site: builds it (scripts/build-web), fetches axe-core and
+# puppeteer-core (which drives Firefox ESR) from the npm registry, then
+# drives Debian's Chromium, WebKitGTK and Firefox ESR over it
+# (tests/web/web_test.py), WebKitGTK on an X server of its own.
+#   web_test.sh SOURCE_DIR PRINT_LAYOUT BITMASKCALC
 set -uo pipefail
 source_dir=$(realpath "$1")
 print_layout=$2
+bitmaskcalc=$3
 "$source_dir/scripts/build-web" >/tmp/build-web.$$.log 2>&1 || { tail -30 /tmp/build-web.$$.log; echo "FAIL: the site's build"; exit 1; }
 rm -f /tmp/build-web.$$.log
 # axe-core's one file, straight from the npm registry's tarball: no npm needed.
@@ -17,5 +19,14 @@ with tarfile.open(fileobj=io.BytesIO(tarball)) as archive:
     open(sys.argv[1], "wb").write(archive.extractfile("package/axe.min.js").read())
 PY
 [ -f "$axe" ] || axe=""
+# puppeteer-core 24 (25 needs a newer node than Debian's), without the
+# browser download it would otherwise attempt: it drives Debian's Firefox.
+export FIREFOX_NODE_PREFIX="$source_dir/build/web/node"
+if [ ! -d "$FIREFOX_NODE_PREFIX/node_modules/puppeteer-core" ]; then
+    mkdir -p "$FIREFOX_NODE_PREFIX"
+    PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$FIREFOX_NODE_PREFIX" --no-audit --no-fund --loglevel=error \
+        puppeteer-core@24 >/dev/null || { echo "FAIL: puppeteer-core from the npm registry"; exit 1; }
+fi
 # Debian's python, whichever comes first on PATH: Selenium is Debian's.
-exec /usr/bin/python3 "$source_dir/tests/web/web_test.py" "$source_dir/build/web/site" "$source_dir" "$print_layout" $axe
+exec xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$source_dir/tests/web/web_test.py" \
+    "$source_dir/build/web/site" "$source_dir" "$print_layout" "$bitmaskcalc" $axe

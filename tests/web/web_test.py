@@ -1,53 +1,42 @@
-"""The calculators' site as a browser user meets it: Debian's Chromium,
-headless, driven by real mouse and key events through Selenium, against the
-site served on 127.0.0.1 only.
+"""The calculators' site as a browser user meets it, in three engines
+(Chromium, WebKitGTK, Firefox ESR, all Debian's) and on a phone (Chromium's
+mobile emulation with touch), driven by real mouse, touch and key events,
+against the site served on 127.0.0.1 only. Every check reads what the page
+shows: which boxes are ticked, which level is selected, where the focus is,
+what the line says.
 
-    web_test.py SITE_DIR SOURCE_DIR PRINT_LAYOUT [AXE_JS]
+    web_test.py SITE_DIR SOURCE_DIR PRINT_LAYOUT BITMASKCALC [AXE_JS]
 
-Prints "ok: ..." or "FAIL: ..." a line; exits 1 on any failure."""
+WEB_ENGINES (default "chromium webkit firefox phone") picks engines;
+FIREFOX_NODE_PREFIX is where puppeteer-core is installed; SCREENSHOTS=DIR
+saves a desktop and a phone picture. Prints "ok: ..." or "FAIL: ..." a line;
+exits 1 on any failure."""
+import json
+import os
 import re
 import subprocess
 import sys
 import time
 
-from selenium import webdriver
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.support.ui import WebDriverWait
+import engines
 
-site, source, print_layout = sys.argv[1:4]
-axe = sys.argv[4] if len(sys.argv) > 4 else None
+site, source, print_layout, bitmaskcalc = sys.argv[1:5]
+axe = sys.argv[5] if len(sys.argv) > 5 else None
+wanted = os.environ.get("WEB_ENGINES", "chromium webkit firefox phone").split()
 failures = 0
 
 
 def check(name, got, want):
     global failures
     if got == want:
-        print(f"ok: {name}")
+        print(f"ok: {name}", flush=True)
     else:
         failures += 1
-        print(f"FAIL: {name}: got {got!r}, expected {want!r}")
+        print(f"FAIL: {name}: got {got!r}, expected {want!r}", flush=True)
 
 
 server = subprocess.Popen([sys.executable, f"{source}/tests/scripts/serve_site.py", site], stdout=subprocess.PIPE, text=True)
 base = f"http://127.0.0.1:{server.stdout.readline().strip()}/"
-
-
-def browser(ratio=1):
-    options = webdriver.ChromeOptions()
-    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-quic",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--window-size=800,700", f"--force-device-scale-factor={ratio}"]:
-        options.add_argument(argument)
-    options.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
-def open_page(driver, page):
-    driver.get(base + page)
-    WebDriverWait(driver, 60).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
 
 
 def layout(dpi, mode="all"):
@@ -59,6 +48,16 @@ def layout(dpi, mode="all"):
     return rects
 
 
+programs = subprocess.run([f"{source}/scripts/calculators"], capture_output=True, text=True, check=True).stdout.split()
+at96 = layout(96)
+focus = {line.split()[0]: line.split()[1:] for line in
+         subprocess.run([print_layout, "96", "focus"], capture_output=True, text=True, check=True).stdout.splitlines()}
+# The level options are one Tab stop, at the chosen one, as in the windows.
+tab_order = {program: [n for n in names if not n.startswith("Option") or n == "Option1"] for program, names in focus.items()}
+shown = {program: json.loads(subprocess.run([bitmaskcalc, "show", program, "--json"], capture_output=True, text=True,
+                                            check=True).stdout) for program in programs}
+value_of = {program: {box["caption"]: box["value"] for box in shown[program]["boxes"]} for program in programs}
+
 RECTS_JS = """
 const form = document.getElementById('Form1').getBoundingClientRect();
 return [...document.querySelectorAll('#Form1 > .element')].map((node) => {
@@ -68,138 +67,384 @@ return [...document.querySelectorAll('#Form1 > .element')].map((node) => {
 CUT_JS = """
 return [...document.querySelectorAll('#Form1 .caption, #Form1 .text, #Form1 .face')]
     .filter((node) => node.scrollWidth > node.clientWidth + 0.5).map((node) => node.id || node.parentElement.id);"""
+# What the page shows: the captions of the ticked boxes, of the selected
+# options, the line, the focused control's name, and any error the page raised.
+SHOWN_JS = """
+const captions = (type) => [...document.querySelectorAll(`#Form1 input[type=${type}]`)]
+    .filter((input) => input.checked).map((input) => input.parentElement.textContent);
+const active = document.activeElement;
+return {ticked: captions('checkbox'), levels: captions('radio'), line: document.getElementById('Text1').value,
+        focus: active && active !== document.body ? active.dataset.name || active.id : null,
+        errors: window.pageErrors || []};"""
+RECT_JS = """
+const node = document.getElementById(arguments[0]);
+node.scrollIntoView({block: 'nearest'});
+const r = node.getBoundingClientRect();
+return [r.left, r.top, r.width, r.height];"""
 
 
-def click_at(driver, node_id, x, y):
-    """A real click at (x, y) inside an element, from its top left corner."""
-    node = driver.find_element(By.ID, node_id)
-    size = node.size
-    ActionChains(driver).move_to_element_with_offset(node, x - size["width"] / 2, y - size["height"] / 2).click().perform()
+def open_page(browser, page):
+    browser.goto(base + page)
+    deadline = time.time() + 60
+    while not browser.js("return document.body.classList.contains('fitted')"):
+        if time.time() > deadline:
+            raise RuntimeError(f"{browser.name}: {page} never fitted its texts")
+        time.sleep(0.05)
 
 
-def output(driver):
-    return driver.find_element(By.ID, "Text1").get_attribute("value")
+def press(browser, node_id, x, y):
+    """A real click (a tap on a phone) at (x, y) inside an element, from its top left corner."""
+    left, top, _, _ = browser.js(RECT_JS, node_id)
+    (browser.tap if browser.touch else browser.click)(left + x, top + y)
 
 
-programs = subprocess.run([f"{source}/scripts/calculators"], capture_output=True, text=True, check=True).stdout.split()
-at96 = layout(96)
-focus = {line.split()[0]: line.split()[1:] for line in
-         subprocess.run([print_layout, "96", "focus"], capture_output=True, text=True, check=True).stdout.splitlines()}
+def settled(browser, body, unlike, seconds=5):
+    """What a script reads once it differs from unlike, or after a few
+    seconds: Firefox moves the focus out of the page a moment after the key."""
+    deadline = time.time() + seconds
+    while (now := browser.js(body)) == unlike and time.time() < deadline:
+        time.sleep(0.02)
+    return now
 
-# Every rectangle where the layout puts it, at device pixel ratios 1 and 2;
-# no caption cut at 1, 1.5 and 2.
-for ratio in (1, 1.5, 2):
-    driver = browser(ratio)
+
+FOCUS_JS = "const a = document.activeElement; return a && a !== document.body ? a.dataset.name || a.id : null;"
+
+
+def tab(browser):
+    """Tab, and the name of the control the focus lands on (None: off the page)."""
+    before = browser.js(FOCUS_JS)
+    browser.key("Tab")
+    return settled(browser, FOCUS_JS, before)
+
+
+def ids_by_caption(browser):
+    return dict(browser.js("return [...document.querySelectorAll('#Form1 .caption')].map((n) => [n.textContent, n.id]);"))
+
+
+def expect_shown(browser, label, program, ticked, level, line=None):
+    """The boxes shown ticked are exactly the expected ones, one level is
+    shown selected, and the line is the sum of the ticked boxes' values."""
+    now = browser.js(SHOWN_JS)
+    problems = []
+    if sorted(now["ticked"]) != sorted(ticked):
+        problems.append(f"ticked {sorted(now['ticked'])}, expected {sorted(ticked)}")
+    variable = shown[program]["variables"][0] if not level else f"vk_adminControl{level[-1]}"
+    if level and now["levels"] != [level]:
+        problems.append(f"levels shown {now['levels']}, expected [{level!r}]")
+    total = sum(value_of[program][caption] for caption in now["ticked"])
+    if not re.fullmatch(rf'set {variable} +"{total}"', now["line"]):
+        problems.append(f"line {now['line']!r} is not the shown ticks' {variable} = {total}")
+    if line is not None and now["line"] != line:
+        problems.append(f"line {now['line']!r}, expected {line!r}")
+    if now["errors"]:
+        problems.append(f"page errors {now['errors']}")
+    return [f"{label}: {problem}" for problem in problems], now
+
+
+def examples_table():
+    found = re.findall(r'Row\("((?:[^"\\]|\\.)*)",\s*"(\w+)",\s*\{(.*?)\},\s*"((?:[^"\\]|\\.)*)"\)',
+                       open(f"{source}/tests/Examples.cpp").read(), re.S)
+    unescape = lambda text: text.replace('\\"', '"')
+    return [(name, program, [unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', steps)], unescape(line))
+            for name, program, steps, line in found]
+
+
+def first_level(program):
+    return next((option for option in ["Admin level1"] if program == "tolvane"), None)
+
+
+def run_examples(browser):
+    """The windows' examples table by real clicks 3 px inside each control's
+    right end, Reset and ALL on their frame's outermost pixel; after every
+    click, what is shown ticked and selected is read back."""
+    problems, passed, examples = [], 0, examples_table()
+    for name, program, steps, line in examples:
+        open_page(browser, f"{program}.html")
+        by_caption = ids_by_caption(browser)
+        ticked, level = set(), first_level(program)
+        found, _ = expect_shown(browser, f"{name}: at load", program, ticked, level)
+        for step in steps:
+            if step in ("Reset", "ALL"):
+                press(browser, "Label1" if step == "Reset" else "Label6", 0, 0)
+                ticked = set() if step == "Reset" else set(value_of[program])
+                level = first_level(program) if step == "Reset" else level
+            else:
+                caption = step.removeprefix("level:")
+                control = by_caption[caption]
+                _, _, width, height = at96[program][control]
+                press(browser, control, width - 3, height // 2)
+                if step.startswith("level:"):
+                    level = caption
+                else:
+                    ticked ^= {caption}
+            more, _ = expect_shown(browser, f"{name}: after {step}", program, ticked, level)
+            found += more
+        more, _ = expect_shown(browser, f"{name}: at the end", program, ticked, level, line)
+        found += more
+        passed += not found
+        problems += found
+    for problem in problems[:10]:
+        print(f"  {problem}")
+    check(f"{browser.name}: {passed} of {len(examples)} examples show the right ticks and level and give the windows' line",
+          passed, len(examples))
+
+
+def run_focus(browser, program, wrap=False):
+    """The focus opens on the first control; Tab follows the windows' order,
+    never stopping on Reset or ALL; Reset and ALL never take the focus, and
+    Space then works on the box that has it. With wrap: after the last
+    control the focus leaves the window's controls and the next Tab comes
+    back to the first (last of all: in Firefox, keys go astray in a page
+    once the focus has been out in the browser's own controls)."""
+    open_page(browser, f"{program}.html")
+    order = tab_order[program]
+    check(f"{browser.name}: {program} opens with the focus on its first control", browser.js(FOCUS_JS), order[0])
+    visited = [order[0]] + [tab(browser) for _ in order[1:]]
+    check(f"{browser.name}: {program}: Tab follows the layout's focus order", visited, order)
+
+    open_page(browser, f"{program}.html")
+    for _ in range(3):
+        tab(browser)
+    for button in ("Label6", "Label1"):
+        press(browser, button, 0, 0)
+        check(f"{browser.name}: {program}: clicking {button} leaves the focus on {order[3]}", browser.js(FOCUS_JS), order[3])
+    browser.key("Space")
+    check(f"{browser.name}: {program}: Space then ticks the focused box",
+          settled(browser, "return document.activeElement.checked", False), True)
+    if not wrap:
+        return
+    # Past the last control the focus leaves the page for the browser's own
+    # controls (or, where the browser has none, comes straight back).
+    for _ in order[4:]:
+        tab(browser)
+    after_last = tab(browser)
+    check(f"{browser.name}: {program}: Tab after the last control leaves the page or comes back to the first",
+          after_last in (None, order[0]), True)
+    if after_last is None:
+        tab(browser)
+    check(f"{browser.name}: {program}: and the next Tab comes back to the first control", browser.js(FOCUS_JS), order[0])
+
+
+# Where each text's baseline lies in its box (the Reset and ALL faces'
+# captions among them): the same in every engine, so none draws one lower.
+TEXT_PLACES_JS = """
+return [...document.querySelectorAll('#Form1 .face, #Form1 .caption span, #Form1 .text')].map((node) => {
+    const mark = document.createElement('span');
+    mark.style.cssText = 'display: inline-block; width: 0; height: 0; vertical-align: baseline';
+    node.append(mark);
+    const baseline = mark.getBoundingClientRect().bottom - node.getBoundingClientRect().top;
+    mark.remove();
+    return [node.id || node.parentElement.id, Math.round(baseline)];
+});"""
+text_places = {}
+
+
+def run_desktop_checks(browser, program_list=programs):
+    for program in program_list:
+        open_page(browser, f"{program}.html")
+        text_places.setdefault(program, {})[browser.name] = browser.js(TEXT_PLACES_JS)
+        placed = {name: tuple(round(v) for v in rect) for name, *rect in browser.js(RECTS_JS)}
+        check(f"{browser.name}: {program}: every rectangle as the layout prints it", placed, at96[program])
+        check(f"{browser.name}: {program}: no text cut", browser.js(CUT_JS), [])
+        check(f"{browser.name}: {program}: the window, not the phone's flow", browser.js(
+            "return document.getElementById('Form1').classList.contains('flow')"), False)
+    run_examples(browser)
+
+    # Every pixel of a box's rectangle flips it: its corners.
+    open_page(browser, "dunmerle.html")
+    _, _, width, height = at96["dunmerle"]["Check4"]
+    ticked = set()
+    caption = {v: k for k, v in ids_by_caption(browser).items()}["Check4"]
+    found = []
+    for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
+        press(browser, "Check4", x, y)
+        ticked ^= {caption}
+        found += expect_shown(browser, f"corner {x},{y}", "dunmerle", ticked, None)[0]
+    check(f"{browser.name}: dunmerle: a click on each corner of a box flips it", found, [])
+
+    # Typing in the output box gives way to the line at once; a selection in
+    # it stays while the line does not change.
+    open_page(browser, "tolvane.html")
+    press(browser, "Check1", 5, 5)
+    press(browser, "Text1", 20, 5)
+    browser.key("Space")
+    check(f"{browser.name}: tolvane: what is typed in the output box gives way to the line",
+          browser.js(SHOWN_JS)["line"], 'set vk_adminControl1 "1"')
+    browser.js("const b = document.getElementById('Text1'); b.focus(); b.setSelectionRange(4, 16);")
+    time.sleep(0.3)
+    check(f"{browser.name}: tolvane: a selection in the output box stays", browser.js(
+        "const b = document.getElementById('Text1'); return [b.selectionStart, b.selectionEnd];"), [4, 16])
+    check(f"{browser.name}: tolvane: the title is the window's", browser.js("return document.title"), "Vornak - Tolvane")
+
+    # The front page's decoder: the companion's decode.
+    browser.goto(base + "index.html")
+    deadline = time.time() + 30
+    while browser.js("return document.getElementById('text') === null") and time.time() < deadline:
+        time.sleep(0.05)
+    time.sleep(0.5)
+    browser.js("document.getElementById('text').value = arguments[0];", 'seta g_weaponDisable "524279"')
+    browser.js("document.querySelector('#decoder button').click();")
+    captions = browser.js("return [...document.querySelectorAll('#captions li')].map((item) => item.textContent);")
+    check(f"{browser.name}: decoder: every weapon but one", (len(captions), captions[:1], "Saber" in captions),
+          (17, ["Stun Baton"], False))
+    check(f"{browser.name}: decoder: the bit no box has", browser.js("return document.getElementById('unknown').textContent"),
+          "No box of skerrin has the bit value 1")
+    run_focus(browser, "skerrin")
+    run_focus(browser, "tolvane", wrap=True)
+
+
+TARGETS_JS = """
+const view = document.documentElement.clientWidth;
+const targets = [...document.querySelectorAll('#Form1 > .caption, #Form1 > button, #Form1 > input')].map((node) => {
+    const r = node.getBoundingClientRect();
+    return [node.id, r.left + scrollX, r.top + scrollY, r.width, r.height];
+});
+const overlapping = [];
+for (const [i, a] of targets.entries())
+    for (const b of targets.slice(i + 1))
+        if (a[1] < b[1] + b[3] && b[1] < a[1] + a[3] && a[2] < b[2] + b[4] && b[2] < a[2] + a[4])
+            overlapping.push([a[0], b[0]]);
+const output = getComputedStyle(document.getElementById('Text1'));
+return {flow: document.getElementById('Form1').classList.contains('flow'),
+        scroll: document.documentElement.scrollWidth - view,
+        outside: targets.filter((t) => t[1] < 0 || t[1] + t[3] > view + 0.5).map((t) => t[0]),
+        small: targets.filter((t) => t[3] < 24 || t[4] < 24).map((t) => t[0]),
+        overlapping, outputSize: parseFloat(output.fontSize),
+        inputmode: document.getElementById('Text1').inputMode};"""
+
+
+def run_phone(browser):
+    """Narrower than the window: every control reachable and tappable without
+    sideways scrolling, targets of 24 x 24 px at least and apart, a readable
+    line that brings up no keyboard, the Tab order and the line as they are."""
     for program in programs:
-        open_page(driver, f"{program}.html")
-        if ratio != 1.5:
-            placed = {name: tuple(round(v) for v in rect) for name, *rect in driver.execute_script(RECTS_JS)}
-            check(f"{program} at ratio {ratio}: every rectangle as the layout prints it", placed, at96[program])
-        check(f"{program} at ratio {ratio}: no text cut", driver.execute_script(CUT_JS), [])
-    driver.quit()
+        open_page(browser, f"{program}.html")
+        found = browser.js(TARGETS_JS)
+        check(f"{browser.name}: {program}: flows, nothing wider than the screen, every target inside it",
+              (found["flow"], found["scroll"] <= 0, found["outside"]), (True, True, []))
+        check(f"{browser.name}: {program}: targets of 24 x 24 px at least, none overlapping",
+              (found["small"], found["overlapping"]), ([], []))
+        check(f"{browser.name}: {program}: the line at 12 px or more, no keyboard on a tap",
+              (found["outputSize"] >= 12, found["inputmode"]), (True, "none"))
+        check(f"{browser.name}: {program}: no text cut", browser.js(CUT_JS), [])
+        # Every box tapped once, then Reset and ALL; the focus stays put.
+        ticked, level, problems = set(), first_level(program), []
+        for caption, control in ids_by_caption(browser).items():
+            if caption in value_of[program]:
+                press(browser, control, 30, 10)
+                ticked ^= {caption}
+                problems += expect_shown(browser, f"tap {caption}", program, ticked, level)[0]
+        before = browser.js(SHOWN_JS)["focus"]
+        for button, after in (("Label1", set()), ("Label6", set(value_of[program]))):
+            press(browser, button, 5, 5)
+            problems += expect_shown(browser, f"tap {button}", program, after, level)[0]
+            if browser.js(SHOWN_JS)["focus"] != before:
+                problems.append(f"tap {button} moved the focus from {before}")
+        if level:
+            press(browser, ids_by_caption(browser)["Admin level4"], 30, 10)
+            problems += expect_shown(browser, "tap level4", program, set(value_of[program]), "Admin level4")[0]
+        check(f"{browser.name}: {program}: every tap shows its tick and counts; Reset and ALL keep the focus", problems, [])
+    run_focus(browser, "tolvane", wrap=True)
 
-driver = browser()
 
-# The examples table the windows pass, by real clicks 3 px inside each
-# control's right end; Reset and ALL on their frame's outermost pixel.
-examples = re.findall(r'Row\("((?:[^"\\]|\\.)*)",\s*"(\w+)",\s*\{(.*?)\},\s*"((?:[^"\\]|\\.)*)"\)',
-                      open(f"{source}/tests/Examples.cpp").read(), re.S)
-unescape = lambda text: text.replace('\\"', '"')
-passed = 0
-for name, program, steps, line in examples:
-    open_page(driver, f"{program}.html")
-    by_caption = {node.text: node.get_attribute("id")
-                  for node in driver.find_elements(By.CSS_SELECTOR, "#Form1 .caption")}
-    for step in re.findall(r'"((?:[^"\\]|\\.)*)"', steps):
-        step = unescape(step)
-        if step in ("Reset", "ALL"):
-            click_at(driver, "Label1" if step == "Reset" else "Label6", 0, 0)
-        else:
-            control = by_caption[step[6:] if step.startswith("level:") else step]
-            _, _, width, height = at96[program][control]
-            click_at(driver, control, width - 3, height // 2)
-    got = output(driver)
-    if got == unescape(line):
-        passed += 1
+def run_chromium_only(browser):
+    # The dark scheme changes the page round the window, not the boxes' colours.
+    driver = browser.driver
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+    open_page(browser, "skerrin.html")
+    colours = browser.js("const s = getComputedStyle(document.getElementById('Check2')); return [s.backgroundColor, s.color];")
+    check("dark scheme: the boxes keep their colours", colours, ["rgb(0, 0, 0)", "rgb(255, 255, 255)"])
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    # An accessibility audit: no critical or serious finding but the windows'
+    # own fixed colours.
+    if axe:
+        for program in programs:
+            open_page(browser, f"{program}.html")
+            browser.js(open(axe).read())
+            found = driver.execute_async_script(
+                "const done = arguments[0]; axe.run().then((r) => done(r.violations.map((v) => [v.id, v.impact])));")
+            serious = [v for v in found if v[1] in ("critical", "serious") and v[0] != "color-contrast"]
+            check(f"{program}: no critical or serious accessibility finding", serious, [])
     else:
-        check(f"example {name}", got, unescape(line))
-check(f"{passed} of {len(examples)} examples give the windows' line", passed, len(examples))
+        print("skipped: the accessibility audit (no axe-core)")
 
-# Every pixel of a box's rectangle flips it: its corners.
-open_page(driver, "dunmerle.html")
-_, _, width, height = at96["dunmerle"]["Check4"]
-for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
-    click_at(driver, "Check4", x, y)
-check("dunmerle: a click on each corner of a box flips it", output(driver), 'set dmflags "0"')
+    # Installable, and after the first visit every page works offline, even
+    # one never opened. Last: it stops the server.
+    browser.goto(base + "index.html")
+    errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+    check("installable: no installability error", errors.get("installabilityErrors"), [])
+    deadline = time.time() + 60
+    while not browser.js("return navigator.serviceWorker.controller !== null") and time.time() < deadline:
+        time.sleep(0.1)
+    server.kill()
+    server.wait()
+    open_page(browser, "pallowen.html")
+    press(browser, "Check2", 5, 5)
+    check("offline: a page never opened works and counts", expect_shown(
+        browser, "offline", "pallowen", {c for c, v in value_of["pallowen"].items() if v == 2}, None,
+        'set g_forcePowerDisable "2"')[0], [])
 
-# The Tab key follows the windows' order and never stops on Reset or ALL;
-# typing in the output box gives way to the line at once, and a selection
-# in it stays while the line does not change.
-open_page(driver, "tolvane.html")
-# From the first control, Tab visits the layout's focus order once round
-# (the level options one stop, at the chosen one, as in the windows).
-order = [name for name in focus["tolvane"] if not name.startswith("Option") or name == "Option1"]
-driver.find_element(By.ID, order[0]).click()
-driver.find_element(By.ID, order[0]).click()  # and back: the first click ticked it
-visited = []
-for _ in range(len(order)):
-    active = driver.switch_to.active_element
-    visited.append(active.get_attribute("id") or active.find_element(By.XPATH, "..").get_attribute("id"))
-    ActionChains(driver).send_keys(Keys.TAB).perform()
-check("tolvane: Tab follows the layout's focus order, never stopping on Reset or ALL", visited, order)
-driver.find_element(By.ID, "Check1").click()
-box = driver.find_element(By.ID, "Text1")
-box.click()
-box.send_keys("junk")
-check("tolvane: what is typed in the output box gives way to the line", output(driver), 'set vk_adminControl1 "1"')
-driver.execute_script("const b = document.getElementById('Text1'); b.focus(); b.setSelectionRange(4, 16);")
-time.sleep(0.3)
-check("tolvane: a selection in the output box stays", driver.execute_script(
-    "const b = document.getElementById('Text1'); return [b.selectionStart, b.selectionEnd];"), [4, 16])
-check("tolvane: the title is the window's", driver.title, "Vornak - Tolvane")
 
-# The dark scheme changes the page round the window, not the boxes' colours.
-driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-open_page(driver, "skerrin.html")
-colours = driver.execute_script("const s = getComputedStyle(document.getElementById('Check2')); return [s.backgroundColor, s.color];")
-check("dark scheme: the boxes keep their colours", colours, ["rgb(0, 0, 0)", "rgb(255, 255, 255)"])
-driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+def screenshots(directory):
+    """The pictures of the README: Skerrin with two boxes ticked, on a
+    desktop and on a phone 390 px wide."""
+    import base64
+    for name, browser in (("web-desktop", engines.chromium()), ("web-phone", engines.chromium(phone=(390, 844)))):
+        open_page(browser, "skerrin.html")
+        for control in ("Check7", "Check12"):
+            press(browser, control, 30 if browser.touch else 5, 10)
+        browser.js("window.scrollTo(0, 0); document.activeElement.blur();")
+        width, height = browser.js("const r = document.getElementById('Form1').getBoundingClientRect(); "
+                                   "return [r.right + 8, r.bottom + 8];")
+        # Twice the CSS pixels: the phone's own ratio is 3.
+        clip = {"x": 0, "y": 0, "width": width, "height": min(height, 844), "scale": 2 / 3 if browser.touch else 1}
+        with open(f"{directory}/{name}.png", "wb") as out:
+            out.write(base64.b64decode(browser.driver.execute_cdp_cmd("Page.captureScreenshot", {"clip": clip})["data"]))
+        browser.quit()
 
-# The front page's decoder: the companion's decode.
-open_page_plain = lambda page: driver.get(base + page)
-open_page_plain("index.html")
-WebDriverWait(driver, 60).until(lambda d: d.find_element(By.ID, "text"))
-time.sleep(0.5)
-driver.find_element(By.ID, "text").send_keys('seta g_weaponDisable "524279"')
-driver.find_element(By.CSS_SELECTOR, "#decoder button").click()
-WebDriverWait(driver, 10).until(lambda d: d.find_elements(By.ID, "captions"))
-captions = [item.text for item in driver.find_elements(By.CSS_SELECTOR, "#captions li")]
-check("decoder: every weapon but one", (len(captions), captions[0], "Saber" in captions), (17, "Stun Baton", False))
-check("decoder: the bit no box has", driver.find_element(By.ID, "unknown").text, "No box of skerrin has the bit value 1")
 
-# Installable, and after the first visit every page works offline, even
-# one never opened.
-errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
-check("installable: no installability error", errors.get("installabilityErrors"), [])
-WebDriverWait(driver, 60).until(lambda d: d.execute_script("return navigator.serviceWorker.controller !== null"))
+if os.environ.get("SCREENSHOTS"):
+    screenshots(os.environ["SCREENSHOTS"])
+    server.kill()
+    sys.exit(0)
+
+if "chromium" in wanted:
+    # Every rectangle where the layout puts it at device pixel ratio 2 too;
+    # no caption cut at 1.5 and 2.
+    for ratio in (1.5, 2):
+        browser = engines.chromium(ratio)
+        for program in programs:
+            open_page(browser, f"{program}.html")
+            if ratio == 2:
+                placed = {name: tuple(round(v) for v in rect) for name, *rect in browser.js(RECTS_JS)}
+                check(f"{program} at ratio {ratio}: every rectangle as the layout prints it", placed, at96[program])
+            check(f"{program} at ratio {ratio}: no text cut", browser.js(CUT_JS), [])
+        browser.quit()
+for name in [n for n in ("webkit", "firefox", "chromium") if n in wanted]:
+    start = time.time()
+    browser = engines.webkit() if name == "webkit" else engines.Firefox(os.environ["FIREFOX_NODE_PREFIX"]) \
+        if name == "firefox" else engines.chromium()
+    try:
+        run_desktop_checks(browser)
+    finally:
+        browser.quit()
+    print(f"  ({name}: {time.time() - start:.0f} s)")
+for program, places in text_places.items():
+    for name, place in places.items():
+        check(f"{name}: {program}: every text on the same baseline as in the first engine", place, next(iter(places.values())))
+for width in (390, 360) if "phone" in wanted else ():
+    browser = engines.chromium(phone=(width, 800))
+    try:
+        run_phone(browser)
+    finally:
+        browser.quit()
+if "chromium" in wanted:
+    browser = engines.chromium()
+    try:
+        run_chromium_only(browser)
+    finally:
+        browser.quit()
 server.kill()
-server.wait()
-open_page(driver, "pallowen.html")
-check("offline: a page never opened works", output(driver), 'set g_forcePowerDisable "0"')
-click_at(driver, "Check2", 5, 5)
-check("offline: and counts", output(driver), 'set g_forcePowerDisable "2"')
-
-# An accessibility audit: no critical or serious finding but the windows'
-# own fixed colours.
-if axe:
-    for program in programs:
-        open_page(driver, f"{program}.html")
-        driver.execute_script(open(axe).read())
-        found = driver.execute_async_script("const done = arguments[0]; axe.run().then((r) => done(r.violations.map((v) => [v.id, v.impact])));")
-        serious = [v for v in found if v[1] in ("critical", "serious") and v[0] != "color-contrast"]
-        check(f"{program}: no critical or serious accessibility finding", serious, [])
-else:
-    print("skipped: the accessibility audit (no axe-core)")
-driver.quit()
 print(f"{failures} failures")
 sys.exit(1 if failures else 0)
