@@ -5,7 +5,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-d
 # dpkg-buildpackage checks build-essential; the package build runs the tests
 # that need the DejaVu faces.
 PACKAGING_PACKAGES=(build-essential dpkg-dev debhelper fonts-dejavu-extra)
-TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream blhc autopkgtest binutils-mingw-w64-x86-64 strace valgrind weston qt6-wayland dbus at-spi2-core python3-pyatspi lintian man-db clang libclang-rt-14-dev)
+TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" acl attr xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream blhc autopkgtest binutils-mingw-w64-x86-64 strace valgrind weston qt6-wayland dbus at-spi2-core python3-pyatspi lintian man-db clang libclang-rt-14-dev)
 # The Windows programs, cross-compiled, and the Windows release files.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev python3 nsis zip)
 # Running them on Linux: Wine on Xvfb, with Wine's own "MS Sans Serif".

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 // The toolkit-free layout every shell realises: sizes at any resolution,
@@ -81,6 +82,47 @@ private slots:
         QCOMPARE(FittingPointSize(8.25, [](double size) { return size <= 7.5; }), 7.5);
         QCOMPARE(FittingPointSize(8.25, [](double) { return true; }), 8.25);
         QCOMPARE(FittingPointSize(8.25, [](double) { return false; }), SmallestPointSize);
+    }
+
+    // The captions' one size and each fixed text's own are the largest that
+    // fit: every text fits at the size chosen, and one step up some text of
+    // the window would not. Faces of growing width per character and point.
+    void chosenSizesAreTheLargestThatFit_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<double>("perPoint");
+        for (const QString& name : CalculatorNames())
+            for (double perPoint : {0.3, 0.6, 0.75, 0.9, 1.2, 3.0})
+                QTest::newRow(qPrintable(name + " " + QString::number(perPoint))) << name << perPoint;
+    }
+    void chosenSizesAreTheLargestThatFit()
+    {
+        QFETCH(QString, program);
+        QFETCH(double, perPoint);
+        const WindowLayout layout(DefinitionNamed(program));
+        const auto width = [perPoint](std::string_view text, double size) {
+            return static_cast<int>(std::ceil(static_cast<double>(text.size()) * size * perPoint));
+        };
+        const int mark = 17;
+        const auto captionsFit = [&](double size) {
+            return std::ranges::all_of(layout.Elements(), [&](const LayoutElement& element) {
+                return (element.Kind != ElementKind::Box && element.Kind != ElementKind::LevelOption) ||
+                       mark + width(element.Text, size) <= element.Rect.Width;
+            });
+        };
+        const double captions = CaptionPointSize(layout, mark, width);
+        QVERIFY(captionsFit(captions) || captions == SmallestPointSize);
+        QVERIFY(captions == FontOf(FontRole::Default).PointSize || !captionsFit(captions + PointSizeStep));
+        for (const LayoutElement& element : layout.Elements()) {
+            if (element.Kind != ElementKind::LabelButton && element.Kind != ElementKind::Heading &&
+                element.Kind != ElementKind::Instruction)
+                continue;
+            const int room = element.Kind == ElementKind::LabelButton ? element.Face.Width : element.Rect.Width - 2;
+            const double size = TextPointSize(element, 2, width);
+            QVERIFY2(width(element.Text, size) <= room || size == SmallestPointSize, element.Name.data());
+            QVERIFY2(size == FontOf(element.Font).PointSize || width(element.Text, size + PointSizeStep) > room,
+                     element.Name.data());
+        }
     }
 };
 

@@ -74,6 +74,7 @@ usage_error skerin show skerin
 usage_error skerin encode skerin Blaster
 usage_error 'bryar' encode skerrin bryar
 usage_error 'level' encode skerrin --level 2 Blaster
+usage_error 'level' encode skerrin --level 1 Blaster
 usage_error 6 encode tolvane --level 6
 usage_error 0 encode tolvane --level 0
 usage_error '40' decode 40

@@ -23,6 +23,8 @@ edit_case() {
 
 edit_case "tick and untick" 'seta g_weaponDisable "48" // x\n' 0 'F:1: g_weaponDisable = 48 -> 18: +Stun Baton, -Blaster' \
     'seta g_weaponDisable "18" // x\n' skerrin --tick "stun baton" --untick BLASTER
+edit_case "a repeated --tick" 'seta g_weaponDisable "0"\n' 0 'F:1: g_weaponDisable = 0 -> 36: +Melee, +Blaster' \
+    'seta g_weaponDisable "36"\n' skerrin --tick blaster --tick melee
 edit_case "already so" 'seta g_weaponDisable "48"\n' 0 'F:1: g_weaponDisable = 48, already so: nothing written' \
     'seta g_weaponDisable "48"\n' skerrin --tick "bryar pistol"
 edit_case "--value replaces what is not a value" 'set dmflags abc\r\n' 0 'F:1: dmflags = "abc" -> 8: +No Fall Damage' \
@@ -55,6 +57,8 @@ edit_case "Windows start script" 'C:\\jk\\server.exe +set dedicated 2\r\n' 0 'F:
     'C:\\jk\\server.exe +set dedicated 2 +set dmflags "8"\r\n' dunmerle --value 8
 edit_case "a last line that continues a command" 'bind x +set cl_run 1 \\\n' 2 '' 'bind x +set cl_run 1 \\\n' dunmerle --value 8
 grep -q "F:1: the last line continues a command line" err && echo "ok: says why" || fail "$(cat err)"
+edit_case "an open quote on the last command line" '#!/bin/sh\n./server +set dedicated 2 +set sv_hostname "Mine\n' 2 '' \
+    '#!/bin/sh\n./server +set dedicated 2 +set sv_hostname "Mine\n' dunmerle --value 8
 edit_case "start script without a command line" '#!/bin/sh\nexec "$@"\n' 2 '' '#!/bin/sh\nexec "$@"\n' dunmerle --value 8
 grep -qF 'add +set dmflags "8" to the line that starts the server' err && echo "ok: the words to add" || fail "$(cat err)"
 # Text that is not plain lines: the setting behind a UTF-8 mark is read and
@@ -62,17 +66,26 @@ grep -qF 'add +set dmflags "8" to the line that starts the server' err && echo "
 edit_case "UTF-8 mark, setting below it" '\xef\xbb\xbf// cfg\nset dmflags 8\n' 0 'F:2: dmflags = 8 -> 24: +Fixed FOV' \
     '\xef\xbb\xbf// cfg\nset dmflags 24\n' dunmerle --tick "fixed fov"
 grep -q 'F:1: starts with a UTF-8 byte-order mark; kept' err && echo "ok: the mark is said" || fail "$(cat err)"
+edit_case "UTF-8 mark before #!" '\xef\xbb\xbf#!/bin/sh\n./s +set x 1\n' 0 'F:2: dmflags = (unset) -> 24: +No Fall Damage, +Fixed FOV' \
+    '\xef\xbb\xbf#!/bin/sh\n./s +set x 1 +set dmflags "24"\n' dunmerle --value 24
+edit_case "UTF-8 mark before a start script's only command line" '\xef\xbb\xbf./server +set dedicated 2\n' 2 '' \
+    '\xef\xbb\xbf./server +set dedicated 2\n' dunmerle --value 24
 edit_case "UTF-8 mark before the setting" '\xef\xbb\xbfset dmflags 8\n' 2 '' '\xef\xbb\xbfset dmflags 8\n' dunmerle --tick "fixed fov"
 grep -q 'F:1: the setting follows a UTF-8 byte-order mark' err && echo "ok: says why" || fail "$(cat err)"
 edit_case "UTF-16" '\xff\xfes\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n\0' 2 '' \
     '\xff\xfes\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n\0' dunmerle --value 24
 grep -q 'F:1: the file is UTF-16 text' err && echo "ok: UTF-16 said" || fail "$(cat err)"
+edit_case "big-endian UTF-16" '\xfe\xff\0s\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n' 2 '' \
+    '\xfe\xff\0s\0e\0t\0 \0d\0m\0f\0l\0a\0g\0s\0 \x008\0\n' dunmerle --value 24
+grep -q 'F:1: the file is UTF-16 text' err && echo "ok: big-endian UTF-16 said" || fail "$(cat err)"
 long=$(head -c 70000 /dev/zero | tr '\0' x)
 edit_case "a setting after a line over the limit" "$long\\nset dmflags 8\\n" 0 'F:2: dmflags = 8 -> 16: -No Fall Damage, +Fixed FOV' \
     "$long\\nset dmflags 16\\n" dunmerle --value 16
 edit_case "a line over the limit after the setting" "set dmflags 8\\n$long\\n" 2 '' "set dmflags 8\\n$long\\n" dunmerle --value 16
 grep -q 'F:2: line longer than 65536 characters, not read: it may set dmflags after line 1' err &&
     echo "ok: says which line" || fail "$(cat err)"
+edit_case "a command cut by a \\ before a line over the limit" "./s +set dmflags \\\\\\n$long\\n" 2 '' \
+    "./s +set dmflags \\\\\\n$long\\n" dunmerle --value 16
 edit_case "a dry run refuses alike" "set dmflags 8\\n$long" 2 '' "set dmflags 8\\n$long" dunmerle --value 16 --dry-run
 captions=("" AdminTele Freeze Silence Protect AdminBan)  # the boxes of the values 1 to 16
 for level in 1 2 3 4 5; do
@@ -132,6 +145,7 @@ metadata() { stat -c '%a %u %g' "$1"; getfacl -cp "$1" 2>/dev/null; getfattr -d 
 kept_case() {
     local name=$1
     shift
+    rm -f K
     printf 'set dmflags 8\n' >K
     "$@" || { echo "skipped: $name (not supported here)"; return; }
     local before
@@ -144,8 +158,13 @@ kept_case "mode 640" chmod 640 K
 kept_case "set-user, set-group and sticky bits" chmod 7755 K
 kept_case "an ACL" setfacl -m u:65534:rw,g:100:r K
 kept_case "an extended attribute" setfattr -n user.origin -v "from the panel" K
+# The new file would take the folder's default ACL, which the old one lacks.
+kept_case "a folder's default ACL the file lacks" setfacl -d -m u:65534:rw .
+setfacl -k . 2>/dev/null
 if [ "$(id -u)" -eq 0 ]; then
     kept_case "another owner and group" chown 65534:100 K
+    kept_case "another owner only" chown 65534 K
+    kept_case "another group only" chgrp 100 K
     kept_case "set-user bit of another owner" eval 'chown 65534:100 K && chmod 4750 K'
 fi
 rm -f K
@@ -261,15 +280,15 @@ for signal in INT TERM HUP; do
     echo "ok: SIG$signal during edits"
 done
 
-# Edits of one file at once, ticking boxes of one variable or of two: both
-# changes land, or the later one stops with status 2 and the file is as the
-# other left it. No other byte changes and no new file is left behind.
+# Edits of one file at once, ticking boxes of one variable or of two: each
+# waits for the other, so both changes land. No other byte changes and no
+# new file is left behind.
 for i in $(seq 20000); do echo "set sv_line$i \"$i\""; done >base.cfg
 printf 'seta g_weaponDisable "0"\nseta dmflags "0"\n' >>base.cfg
 head -n 20000 base.cfg >filler
 blaster=$("$program" encode skerrin blaster | tr -dc 0-9)
 melee=$("$program" encode skerrin melee | tr -dc 0-9)
-rounds=0 both=0 stopped=0
+rounds=0
 stop=$((SECONDS + 10))
 while [ $SECONDS -lt $stop ]; do
     rounds=$((rounds + 1))
@@ -285,17 +304,46 @@ while [ $SECONDS -lt $stop ]; do
     second_edit=$!
     wait "$first_edit"; s1=$?
     wait "$second_edit"; s2=$?
-    weapons=$(( (s1 == 0 ? blaster : 0) | (s2 == 0 ? weapons2 : 0) ))
-    flags=$(( s2 == 0 ? flags2 : 0 ))
-    want=$(printf 'seta g_weaponDisable "%d"\nseta dmflags "%d"' "$weapons" "$flags")
-    if { [ "$s1" -ne 0 ] && [ "$s1" -ne 2 ]; } || { [ "$s2" -ne 0 ] && [ "$s2" -ne 2 ]; } ||
-        [ "$(tail -n 2 C.cfg)" != "$want" ] || ! head -n 20000 C.cfg | cmp -s - filler || [ "$(wc -l <C.cfg)" -ne 20002 ]; then
+    want=$(printf 'seta g_weaponDisable "%d"\nseta dmflags "%d"' $((blaster | weapons2)) "$flags2")
+    if [ "$s1" -ne 0 ] || [ "$s2" -ne 0 ] || [ "$(tail -n 2 C.cfg)" != "$want" ] ||
+        ! head -n 20000 C.cfg | cmp -s - filler || [ "$(wc -l <C.cfg)" -ne 20002 ]; then
         fail "concurrent edits, round $rounds: statuses $s1 $s2, file ends $(tail -n 2 C.cfg | tr '\n' ' ') $(cat err1 err2)"
         break
     fi
-    [ "$s1" -eq 0 ] && [ "$s2" -eq 0 ] && both=$((both + 1)) || stopped=$((stopped + 1))
     compgen -G '.C.cfg.bitmaskcalc-*' >/dev/null && { fail "round $rounds: a new file left behind"; break; }
 done
-echo "ok: $rounds pairs of edits at once: both changes landed in $both, the later one stopped in $stopped"
+echo "ok: $rounds pairs of edits at once: both changes landed every time"
+
+# Another program's change while an edit is under way: with the edit held
+# at the sync of its new file (strace delays it), a line appended with >>
+# stays and the edit stops with status 2; an edit started under nohup goes
+# on through a SIGHUP as nohup asked.
+# held_edit FILE ARGS...: starts an edit of FILE held at its sync; returns once its new file exists.
+held_edit() {
+    local file=$1
+    shift
+    strace -f -o /dev/null -e inject=fsync:delay_enter=1500000 "$@" "$program" edit "$file" dunmerle --value 16 >out 2>err &
+    held=$!
+    for _ in $(seq 100); do compgen -G ".$file.bitmaskcalc-*" >/dev/null && return; sleep 0.02; done
+}
+if [ -z "${ON_WINDOWS:-}" ] && strace -o /dev/null -e inject=fsync:delay_enter=1 true 2>/dev/null; then
+    cp base.cfg D.cfg
+    held_edit D.cfg
+    echo 'set sv_appended "1"' >>D.cfg
+    wait "$held"
+    check "an append during an edit: the edit stops (status)" "$?" 2
+    grep -q "another program changed it during the edit; it is unchanged" err && echo "ok: says why" || fail "$(cat err)"
+    check "the appended line stays, the rest as it was" "$(tail -n 3 D.cfg)" \
+        "$(printf 'seta g_weaponDisable "0"\nseta dmflags "0"\nset sv_appended "1"')"
+    check "no new file left after a stopped edit" "$(compgen -G '.D.cfg.bitmaskcalc-*')" ""
+    printf 'set dmflags 8\n' >H.cfg
+    held_edit H.cfg nohup
+    pkill -HUP -f "^$program edit H.cfg"
+    wait "$held"
+    check "an edit under nohup goes on through SIGHUP (status)" "$?" 0
+    check "an edit under nohup goes on through SIGHUP (file)" "$(cat H.cfg)" "set dmflags 16"
+else
+    echo "skipped: edits held at their sync need strace's fault injection"
+fi
 
 finish
