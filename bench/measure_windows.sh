@@ -32,8 +32,12 @@ measure() {
 }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-declare -A titles=([tolvane]="Vornak - Tolvane" [skerrin]=Skerrin [pallowen]=Pallowen [dunmerle]=Dunmerle)
-mapfile -t programs < <("$(dirname "$0")/../scripts/calculators")
+declare -A titles=()
+programs=()
+while IFS='|' read -r name title; do
+    programs+=("$name")
+    titles[$name]=$title
+done < <("$(dirname "$0")/../scripts/calculators" --titles)
 for run in $(seq "$runs"); do
     for name in "${programs[@]}"; do
         measure "$build/calculators/$name.exe" "${titles[$name]}" >>"$work/$name"
