@@ -1,37 +1,76 @@
 #pragma once
 
+#include "Bitmask.h"
+#include "Catalog.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The companion's commands. Each writes its result to standard output and
 // its complaints to standard error, and returns the exit status: 0 all
-// understood (or the edit made), 1 unknown bits or bad values found, 2 a
-// usage or file error.
+// understood (or the change made), 1 unknown bits or bad values found, 2 a
+// usage, file or server error.
 namespace Commands {
 
 inline constexpr int Understood = 0;
 inline constexpr int Problems = 1;
 inline constexpr int UsageError = 2;
 
+// A command declares its options on its own subcommand; what it returns
+// runs the command once the whole line is parsed.
+using Runner = std::function<int()>;
+struct Command {
+    const char* Name;
+    const char* Summary;
+    Runner (*Setup)(CLI::App& command);
+};
+// Every command, in the order --help lists them.
+std::span<const Command> All();
+
+Runner SetupList(CLI::App& command);
+Runner SetupShow(CLI::App& command);
+Runner SetupEncode(CLI::App& command);
+Runner SetupDecode(CLI::App& command);
+Runner SetupExplain(CLI::App& command);
+Runner SetupEdit(CLI::App& command);
+
+// What the commands share.
+
 // Prints a usage error with the hint to --help; returns UsageError.
 int Usage(const std::string& message);
+// Prints "bitmaskcalc: MESSAGE"; returns UsageError.
+int Failure(const std::string& message);
+int UnknownCalculator(const std::string& name);
+std::string Quoted(std::string_view text);
+// The help text of a NAME argument: "tolvane, skerrin, pallowen or dunmerle".
+std::string CalculatorChoice();
 
-int List();
-int Show(const std::string& name, bool json);
-int Encode(const std::string& name, std::optional<int> level, const std::vector<std::string>& captions);
-int Decode(const std::string& first, const std::optional<std::string>& second, bool json);
-int Explain(const std::string& file, bool json, bool effective);
+// The variable a calculator's name and level stand for (level 1 where none
+// is given); otherwise status is set to the usage error's.
+std::optional<VariableMatch> VariableOf(const std::string& name, std::optional<int> level, int& status);
+// The boxes of these captions; false with status set at an unknown one.
+bool FlagsCaptioned(const CatalogEntry& calculator, const std::vector<std::string>& captions,
+                    std::vector<const FlagSpec*>& flags, int& status);
+// "+Blaster, -Melee": the boxes that a change of value ticks and unticks, in box order.
+std::string ChangedBoxes(const CalculatorDefinition& definition, std::uint32_t before, std::uint32_t after);
 
-struct EditRequest {
-    std::string File;
-    std::string Name;
-    std::optional<int> Level;
-    std::vector<std::string> Tick;
-    std::vector<std::string> Untick;
-    std::optional<std::string> Value;
-    bool DryRun = false;
-};
-int Edit(const EditRequest& request);
+// Outside text may hold any bytes: never let it stop the output.
+std::string Dumped(const nlohmann::json& document, int indent = -1);
+void Print(const nlohmann::json& document);
+nlohmann::json CaptionsOf(const Decoded& decoded);
+
+// Declares --level K on a command, into level.
+CLI::Option* AddLevelOption(CLI::App& command, std::optional<int>& level);
+// Declares a repeatable option that takes one caption each time, as given:
+// a list option would eat the "--" that lets a file name start with '-'.
+void AddCaptionOption(CLI::App& command, const std::string& name, std::vector<std::string>& into, const std::string& help);
 
 }  // namespace Commands

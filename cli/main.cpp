@@ -1,7 +1,8 @@
 // bitmaskcalc: the calculators' companion on the command line. It encodes
 // captions into the line a window would show, decodes values and pasted
 // lines back into captions, and explains the calculators' variables in a
-// server configuration, or edits one.
+// server configuration, or edits one. Each command declares its own
+// options beside its code (Commands::All()).
 
 #include "Catalog.h"
 #include "Commands.h"
@@ -9,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #ifdef _WIN32
@@ -31,7 +33,6 @@ int main(int argc, char* argv[])
     CLI::App app{"Encode, decode, explain and edit the bitmask values of the calculators (" + CalculatorNames() +
                      ") in server configurations.",
                  "bitmaskcalc"};
-    const std::string names = CalculatorNames(" or ");
     // "/srv/server.cfg" is a file on every system, never a Windows-style option.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(VersionNumber));
@@ -40,70 +41,20 @@ int main(int argc, char* argv[])
                "holds bits that no box has or is not a value, 2 on a usage error or a file that cannot be read "
                "or written.");
 
-    std::string name;
-    bool json = false;
-    auto* list = app.add_subcommand("list", "The four calculators: name, variable(s), number of boxes, full value");
-
-    auto* show = app.add_subcommand("show", "Every box of a calculator: its number N, value 2^(N-1) and caption");
-    show->add_option("NAME", name, names)->required();
-    show->add_flag("--json", json, "One JSON document instead of text");
-
-    int level = 1;
-    std::vector<std::string> captions;
-    auto* encode = app.add_subcommand("encode", "The line that sets the total of the named boxes");
-    encode->add_option("NAME", name, names)->required();
-    auto* levelOption = encode->add_option("--level", level, "The level, for a calculator that has levels (default 1)");
-    encode->add_option("CAPTION", captions, "Captions of the boxes to tick, whole words in any letter case");
-
-    std::string first;
-    std::string second;
-    auto* decode = app.add_subcommand("decode", "The captions of a value or of a pasted line, one per line");
-    decode->add_option("NAME", first, "[NAME] VALUE|LINE: a value from 0 to 2147483647 with the calculator's "
-                                      "name, or a line such as 'set g_weaponDisable \"40\"'")
-        ->required();
-    auto* valueOption = decode->add_option("VALUE", second, "The value or line when NAME is given");
-    decode->add_flag("--json", json, "One JSON document instead of text");
-
-    std::string file;
-    auto* explain = app.add_subcommand("explain", "Every setting of the calculators' variables in a server "
-                                                  "configuration, with its captions");
-    explain->add_option("FILE", file, "The configuration file, or - for standard input")->required();
-    explain->add_flag("--json", json, "One JSON document instead of text");
-    bool effective = false;
-    explain->add_flag("--effective", effective, "Only the last setting of each variable: the value the server "
-                                                "ends with");
-
-    Commands::EditRequest edit;
-    auto* editCommand = app.add_subcommand("edit", "Change the value of a calculator's variable in a server "
-                                                   "configuration, in place: the last line that sets it, or a "
-                                                   "new line at the end");
-    editCommand->add_option("FILE", edit.File, "The configuration file")->required();
-    editCommand->add_option("NAME", edit.Name, names)->required();
-    auto* editLevel = editCommand->add_option("--level", level, "The level, for a calculator that has levels (default 1)");
-    // One caption each time, taken as it is given: a list option would eat
-    // the "--" that lets a file name start with '-'.
-    const auto captionOption = [&](const std::string& name, std::vector<std::string>& into, const std::string& help) {
-        editCommand
-            ->add_option_function<std::string>(
-                name, [&into](const std::string& caption) { into.push_back(caption); }, help)
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-            ->trigger_on_parse();
-    };
-    captionOption("--tick", edit.Tick, "Tick the box of this caption (repeatable)");
-    captionOption("--untick", edit.Untick, "Untick the box of this caption (repeatable)");
-    std::string value;
-    auto* editValue = editCommand->add_option("--value", value, "The new value, 0 to 2147483647, instead of ticks");
-    editCommand->add_flag("--dry-run", edit.DryRun, "Print the change as a unified diff and write nothing");
+    std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
+    std::string names;
+    for (const Commands::Command& command : Commands::All()) {
+        CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
+        commands.emplace_back(subcommand, command.Setup(*subcommand));
+        names += (names.empty() ? "" : ", ") + std::string(command.Name);
+    }
 
     // Named here, so the message says which word was not a command.
-    if (argc > 1 && argv[1][0] != '-') {
-        bool known = false;
-        for (const CLI::App* command : app.get_subcommands({}))
-            known = known || command->get_name() == argv[1];
-        if (!known)
-            return Commands::Usage("unknown command '" + std::string(argv[1]) +
-                                   "' (one of: list, show, encode, decode, explain, edit)");
-    }
+    const auto known = [&](const char* word) {
+        return std::ranges::any_of(commands, [&](const auto& command) { return command.first->get_name() == word; });
+    };
+    if (argc > 1 && argv[1][0] != '-' && !known(argv[1]))
+        return Commands::Usage("unknown command '" + std::string(argv[1]) + "' (one of: " + names + ")");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -115,20 +66,8 @@ int main(int argc, char* argv[])
     } catch (const CLI::ParseError& e) {
         return Commands::Usage(e.what());
     }
-
-    if (list->parsed())
-        return Commands::List();
-    if (show->parsed())
-        return Commands::Show(name, json);
-    if (encode->parsed())
-        return Commands::Encode(name, levelOption->count() ? std::optional(level) : std::nullopt, captions);
-    if (decode->parsed())
-        return Commands::Decode(first, valueOption->count() ? std::optional(second) : std::nullopt, json);
-    if (explain->parsed())
-        return Commands::Explain(file, json, effective);
-    if (editLevel->count())
-        edit.Level = level;
-    if (editValue->count())
-        edit.Value = value;
-    return Commands::Edit(edit);
+    for (const auto& [subcommand, run] : commands)
+        if (subcommand->parsed())
+            return run();
+    return Commands::UsageError;
 }
