@@ -18,6 +18,12 @@ std::span<const Command> All()
         {"edit", "Change the value of a calculator's variable in a server configuration, in place: the last line "
                  "that sets it, or a new line at the end",
          SetupEdit},
+        {"status", "The calculators' variables that a running server holds, with their captions (the remote "
+                   "console's too, given its password)",
+         SetupStatus},
+        {"apply", "Change the value of a calculator's variable on a running server, over its remote console, and "
+                  "read it back",
+         SetupApply},
     };
     return commands;
 }

@@ -41,6 +41,8 @@ Runner SetupEncode(CLI::App& command);
 Runner SetupDecode(CLI::App& command);
 Runner SetupExplain(CLI::App& command);
 Runner SetupEdit(CLI::App& command);
+Runner SetupStatus(CLI::App& command);
+Runner SetupApply(CLI::App& command);
 
 // What the commands share.
 

@@ -1,0 +1,38 @@
+#include "HiddenInput.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+std::optional<std::string> AskHidden(const std::string& prompt)
+{
+    // The terminal itself, whatever standard input and output are.
+    const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    if (tty < 0)
+        return std::nullopt;
+    termios before{};
+    if (tcgetattr(tty, &before) != 0) {
+        close(tty);
+        return std::nullopt;
+    }
+    termios hidden = before;
+    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    hidden.c_lflag |= ECHONL;
+    [[maybe_unused]] const auto shown = write(tty, prompt.data(), prompt.size());
+    tcsetattr(tty, TCSAFLUSH, &hidden);
+    std::string line;
+    char c = 0;
+    bool ended = false;
+    while (read(tty, &c, 1) == 1) {
+        if (c == '\n') {
+            ended = true;
+            break;
+        }
+        line += c;
+    }
+    tcsetattr(tty, TCSAFLUSH, &before);
+    close(tty);
+    if (!ended && line.empty())
+        return std::nullopt;
+    return line;
+}

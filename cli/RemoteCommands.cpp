@@ -1,0 +1,357 @@
+// The commands that talk to a running server: status and apply.
+#include "Commands.h"
+
+#include "EditedFile.h"
+#include "Explainer.h"
+#include "HiddenInput.h"
+#include "RemoteConsole.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace Commands {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* PasswordVariable = "BITMASKCALC_RCON_PASSWORD";
+// Sends of one change, each read back, before a value that keeps changing is given up.
+constexpr int SettleRounds = 5;
+
+struct ServerOptions {
+    std::string Server;
+    std::string PasswordFile;
+    double Timeout = 5;
+};
+
+void AddServerOptions(CLI::App& command, ServerOptions& options)
+{
+    command.add_option("SERVER", options.Server, "HOST[:PORT]: a name, an IPv4 address or [IPv6]; port 29070 unless given")
+        ->required();
+    command.add_option("--password-file", options.PasswordFile,
+                       "The remote console password: the first line of this file (else $" + std::string(PasswordVariable) +
+                           ", else asked on the terminal)");
+    command.add_option("--timeout", options.Timeout, "Seconds to wait for the server in all (default 5)")
+        ->check(CLI::Range(0.1, 3600.0));
+}
+
+// The password from the environment or a file, else (where asked for)
+// typed on the terminal; nothing without an error where none is given.
+// It never appears in a message.
+std::optional<std::string> Password(const ServerOptions& options, bool ask, std::string& error)
+{
+    std::optional<std::string> password;
+    if (!options.PasswordFile.empty()) {
+        std::ifstream file(PathOf(options.PasswordFile), std::ios::binary);
+        std::string line;
+        if (!file || !std::getline(file, line)) {
+            error = "cannot read the password file " + Quoted(options.PasswordFile);
+            return std::nullopt;
+        }
+        if (line.ends_with('\r'))
+            line.pop_back();
+        password = line;
+    } else if (const char* given = std::getenv(PasswordVariable)) {
+        password = given;
+    } else if (ask) {
+        password = AskHidden("Remote console password for " + ShownText(options.Server) + ": ");
+        if (!password) {
+            error = "the remote console password is needed: set " + std::string(PasswordVariable) +
+                    ", give --password-file FILE, or run it on a terminal";
+            return std::nullopt;
+        }
+    }
+    if (!password)
+        return std::nullopt;
+    if (password->empty())
+        error = "the remote console password is empty";
+    // The server's console splits its command line at these: the rest of the
+    // password would become another word or another command.
+    else if (std::ranges::any_of(*password, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ';' || c == 0x7f; }))
+        error = "the remote console password holds a blank, a control character, '\"' or ';', which the server's "
+                "console would split it at: it cannot be sent";
+    return error.empty() ? password : std::nullopt;
+}
+
+// A server to talk to, or the exit status of why not.
+struct Connection {
+    ServerAddress Address;
+    std::unique_ptr<Datagrams> Socket;
+    std::unique_ptr<RemoteConsole> Console;
+    std::string Where;  // "SERVER: " as the user gave it, fit for a terminal
+};
+
+int Connect(const ServerOptions& options, std::string password, Connection& connection)
+{
+    std::string error;
+    const std::optional<ServerAddress> address = ParseServerAddress(options.Server, error);
+    if (!address)
+        return Usage(Quoted(options.Server) + " is not a server: " + error);
+    connection.Address = *address;
+    connection.Where = ShownText(address->Shown) + ": ";
+    connection.Socket = OpenDatagrams(*address, error);
+    if (!connection.Socket)
+        return Failure(ShownText(error));
+    RemoteTiming timing;
+    timing.Total = std::chrono::milliseconds(static_cast<long long>(std::llround(options.Timeout * 1000)));
+    connection.Console = std::make_unique<RemoteConsole>(*connection.Socket, std::move(password), timing);
+    return Understood;
+}
+
+// Each way an exchange can fail, in its own words; status 2.
+int Failed(const Connection& connection, const ServerOptions& options, RemoteOutcome outcome, std::string_view variable = {})
+{
+    const std::string& name = connection.Address.Host;
+    const std::string host = (name.find(':') != std::string::npos ? "[" + ShownText(name) + "]" : ShownText(name)) + ":" +
+                             std::to_string(connection.Address.Port);
+    std::string message;
+    switch (outcome) {
+    case RemoteOutcome::NoAnswer: {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", options.Timeout);
+        message = "no answer from " + host + " in " + seconds + " s (is a server running there?)";
+        break;
+    }
+    case RemoteOutcome::BadPassword:
+        message = "the server refused the remote console password (it was not sent again: servers throttle wrong ones)";
+        break;
+    case RemoteOutcome::NoPassword:
+        message = "the server has no remote console password set (rconpassword), so it takes no remote commands";
+        break;
+    case RemoteOutcome::UnknownVariable:
+        message = "the server does not know the variable " + std::string(variable);
+        break;
+    case RemoteOutcome::TooLarge:
+        message = "an answer over " + std::to_string(RemoteConsole::AnswerCap / 1024) + " KiB: nothing taken from it";
+        break;
+    case RemoteOutcome::Answered:
+        break;
+    }
+    std::cerr << connection.Where << message << '\n';
+    return UsageError;
+}
+
+// The findings of a status, one a variable, as explain prints a setting.
+class Findings {
+public:
+    Findings(std::string where, bool asJson) : where_(std::move(where)), json_(asJson) {}
+
+    void Add(const VariableMatch& variable, std::string_view text)
+    {
+        const std::optional<std::uint32_t> value = ParseValue(text);
+        if (!value) {
+            Problem(variable.Name(), "\"" + ShownText(text) + "\" is not a value");
+            return;
+        }
+        const Decoded decoded = Decode(*variable.Calculator->Definition, *value);
+        if (json_) {
+            findings_.push_back({{"calculator", std::string(variable.Calculator->Program)},
+                                 {"variable", variable.Name()},
+                                 {"value", *value},
+                                 {"captions", CaptionsOf(decoded)},
+                                 {"unknown_bits", decoded.UnknownBits}});
+        } else {
+            std::string line = where_ + variable.Name() + " = " + std::to_string(*value) + ":";
+            if (decoded.Flags.empty())
+                line += *value == 0 ? " none" : " no known box";
+            for (std::size_t i = 0; i < decoded.Flags.size(); ++i)
+                line += (i == 0 ? " " : ", ") + std::string(decoded.Flags[i]->Caption);
+            std::cout << line << '\n' << std::flush;
+        }
+        if (!decoded.UnknownBits.empty())
+            Problem(variable.Name(), std::to_string(*value) + ": " + UnknownBitsMessage(*variable.Calculator, decoded));
+    }
+    int Finish(const std::string& server)
+    {
+        if (json_)
+            Print({{"server", server}, {"findings", findings_}});
+        return understood_ ? Understood : Problems;
+    }
+
+private:
+    void Problem(const std::string& variable, const std::string& message)
+    {
+        understood_ = false;
+        if (json_)
+            findings_.push_back({{"variable", variable}, {"problem", message}});
+        std::cerr << where_ << variable << ": " << message << '\n' << std::flush;
+    }
+
+    std::string where_;
+    bool json_;
+    bool understood_ = true;
+    json findings_ = json::array();
+};
+
+int Status(const ServerOptions& options, bool asJson)
+{
+    std::string error;
+    const std::optional<std::string> password = Password(options, false, error);
+    if (!error.empty())
+        return Failure(error);
+    Connection connection;
+    if (const int status = Connect(options, password.value_or(""), connection); status != Understood)
+        return status;
+    StatusAnswer answer;
+    if (const RemoteOutcome outcome = connection.Console->Status(answer); outcome != RemoteOutcome::Answered)
+        return Failed(connection, options, outcome);
+    VariableList list;
+    if (password)
+        if (const RemoteOutcome outcome = connection.Console->List(list); outcome != RemoteOutcome::Answered)
+            return Failed(connection, options, outcome);
+    Findings findings(connection.Where, asJson);
+    for (const CatalogEntry& calculator : Catalog())
+        for (std::size_t i = 0; i < calculator.Variables.size(); ++i) {
+            const VariableMatch variable{&calculator, i};
+            std::string name = variable.Name();
+            std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (const auto listed = list.Values.find(name); listed != list.Values.end())
+                findings.Add(variable, listed->second);
+            else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
+                findings.Add(variable, *shown);
+        }
+    return findings.Finish(options.Server);
+}
+
+struct ApplyRequest {
+    ServerOptions Server;
+    std::string Name;
+    std::optional<int> Level;
+    std::vector<std::string> Tick;
+    std::vector<std::string> Untick;
+    std::optional<std::string> Value;
+    bool DryRun = false;
+};
+
+int Apply(const ApplyRequest& request)
+{
+    int status = Understood;
+    const auto variable = VariableOf(request.Name, request.Level, status);
+    std::vector<const FlagSpec*> ticks;
+    std::vector<const FlagSpec*> unticks;
+    if (!variable || !FlagsCaptioned(*variable->Calculator, request.Tick, ticks, status) ||
+        !FlagsCaptioned(*variable->Calculator, request.Untick, unticks, status))
+        return status;
+    const bool changesBoxes = !ticks.empty() || !unticks.empty();
+    if (request.Value && changesBoxes)
+        return Usage("--value replaces the whole value: give it without --tick and --untick");
+    if (!request.Value && !changesBoxes)
+        return Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N");
+    std::optional<std::uint32_t> given;
+    if (request.Value && !(given = ParseValue(*request.Value)))
+        return Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
+    // The same change, made to whatever value the server holds.
+    const auto changed = [&](std::uint32_t value) {
+        value = given.value_or(value);
+        for (const FlagSpec* flag : ticks)
+            value |= BitOf(*flag);
+        for (const FlagSpec* flag : unticks)
+            value &= ~BitOf(*flag);
+        return value;
+    };
+
+    std::string error;
+    const std::optional<std::string> password = Password(request.Server, true, error);
+    if (!password)
+        return Failure(error.empty() ? "the remote console password is needed" : error);
+    Connection connection;
+    if (const int connected = Connect(request.Server, *password, connection); connected != Understood)
+        return connected;
+    RemoteConsole& console = *connection.Console;
+    const std::string& name = variable->Name();
+    const std::string where = connection.Where + name;
+
+    // What the server holds (or will hold at the next map, where a value waits).
+    std::optional<std::uint32_t> held;
+    std::string heldText;
+    const auto read = [&]() {
+        ConsoleReading reading;
+        const RemoteOutcome outcome = console.Read(name, reading);
+        heldText = reading.Latched.value_or(reading.Value);
+        held = ParseValue(heldText);
+        return std::pair(outcome, reading.Latched.has_value());
+    };
+    if (const RemoteOutcome outcome = read().first; outcome != RemoteOutcome::Answered)
+        return Failed(connection, request.Server, outcome, name);
+    if (!held && !given) {
+        std::cerr << where << ": \"" << ShownText(heldText) << "\" is not a value: nothing sent (--value N replaces it)\n";
+        return Problems;
+    }
+    const std::optional<std::uint32_t> before = held;
+    std::uint32_t value = changed(held.value_or(0));
+    const CalculatorDefinition& definition = *variable->Calculator->Definition;
+    const Decoded decoded = Decode(definition, value);
+    if (!decoded.UnknownBits.empty())
+        std::cerr << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded) << "; kept\n";
+    const std::string was = before ? std::to_string(*before) : "\"" + ShownText(heldText) + "\"";
+    if (before && *before == value) {
+        std::cout << where << " = " << value << ", already so: nothing sent\n";
+        return Understood;
+    }
+    if (request.DryRun) {
+        std::cout << where << " = " << was << " -> " << value << ": " << ChangedBoxes(definition, before.value_or(0), value)
+                  << " (dry run: would send set " << name << " \"" << value << "\")\n";
+        return Understood;
+    }
+
+    // No compare-and-set in the protocol: send, read back, and where another
+    // change came in between, make this one again on what is there now.
+    for (int round = 0; round < SettleRounds && console.TimeLeft(); ++round) {
+        console.Set(name, value);
+        const auto [outcome, latched] = read();
+        if (outcome != RemoteOutcome::Answered)
+            return Failed(connection, request.Server, outcome, name);
+        if (held && *held == value) {
+            std::cout << where << " = " << was << " -> " << value;
+            if (const std::string boxes = ChangedBoxes(definition, before.value_or(0), value); !boxes.empty())
+                std::cout << ": " << boxes;
+            if (latched)
+                std::cout << " (the server takes it at the next map)";
+            std::cout << '\n';
+            return Understood;
+        }
+        if (held)
+            value = changed(*held);
+    }
+    std::cerr << where << ": the value did not settle (another change kept coming in); the server holds "
+              << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"") << '\n';
+    return UsageError;
+}
+
+}  // namespace
+
+Runner SetupStatus(CLI::App& command)
+{
+    struct Options {
+        ServerOptions Server;
+        bool Json = false;
+    };
+    auto options = std::make_shared<Options>();
+    AddServerOptions(command, options->Server);
+    command.add_flag("--json", options->Json, "One JSON document instead of text");
+    return [options] { return Status(options->Server, options->Json); };
+}
+
+Runner SetupApply(CLI::App& command)
+{
+    auto request = std::make_shared<ApplyRequest>();
+    command.add_flag("--dry-run", request->DryRun, "Print the change and the command it would send; send nothing that changes the server");
+    AddServerOptions(command, request->Server);
+    command.add_option("NAME", request->Name, CalculatorChoice())->required();
+    AddLevelOption(command, request->Level);
+    AddCaptionOption(command, "--tick", request->Tick, "Tick the box of this caption (repeatable)");
+    AddCaptionOption(command, "--untick", request->Untick, "Untick the box of this caption (repeatable)");
+    command.add_option_function<std::string>(
+        "--value", [request = request.get()](const std::string& value) { request->Value = value; },
+        "The new value, 0 to 2147483647, instead of ticks");
+    return [request] { return Apply(*request); };
+}
+
+}  // namespace Commands
