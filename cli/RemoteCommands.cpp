@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace Commands {
 
@@ -24,6 +25,8 @@ using nlohmann::json;
 constexpr const char* PasswordVariable = "BITMASKCALC_RCON_PASSWORD";
 // Sends of one change, each read back, before a value that keeps changing is given up.
 constexpr int SettleRounds = 5;
+// The least wait before a change that came out right is read once more.
+constexpr std::chrono::milliseconds QuietSpell{25};
 
 struct ServerOptions {
     std::string Server;
@@ -58,7 +61,7 @@ std::optional<std::string> Password(const ServerOptions& options, bool ask, std:
         if (line.ends_with('\r'))
             line.pop_back();
         password = line;
-    } else if (const char* given = std::getenv(PasswordVariable)) {
+    } else if (const char* given = std::getenv(PasswordVariable); given && *given) {
         password = given;
     } else if (ask) {
         password = AskHidden("Remote console password for " + ShownText(options.Server) + ": ");
@@ -302,10 +305,19 @@ int Apply(const ApplyRequest& request)
     }
 
     // No compare-and-set in the protocol: send, read back, and where another
-    // change came in between, make this one again on what is there now.
+    // change came in between, make this one again on what is there now. A
+    // change that read the old value before this one landed may still land
+    // after it: once the value is right, it is read once more after a short
+    // quiet spell (a few round trips), which such a change arrives within.
     for (int round = 0; round < SettleRounds && console.TimeLeft(); ++round) {
         console.Set(name, value);
-        const auto [outcome, latched] = read();
+        const auto sent = std::chrono::steady_clock::now();
+        auto [outcome, latched] = read();
+        if (outcome == RemoteOutcome::Answered && held && *held == value) {
+            const auto trip = std::chrono::steady_clock::now() - sent;
+            std::this_thread::sleep_for(std::clamp<std::chrono::steady_clock::duration>(4 * trip, QuietSpell, 10 * QuietSpell));
+            std::tie(outcome, latched) = read();
+        }
         if (outcome != RemoteOutcome::Answered)
             return Failed(connection, request.Server, outcome, name);
         if (held && *held == value) {

@@ -1,0 +1,132 @@
+"""The remote console test's own UDP peers, on loopback addresses only, each
+ending by itself after a bounded time. Each prints the port it listens on.
+
+    udp_peers.py relay SERVER_PORT MODE   between the companion and a real server
+    udp_peers.py fake MODE                a server that sends what no real one does
+    udp_peers.py ask PORT SOURCE TEXT     one request from a source address; prints the answer's text
+
+A relay gives every client a socket of its own towards the server, from
+an address of its own (127.0.0.2, .3, ...): the server's rate limit counts
+each address, so every command the test runs starts with a full allowance.
+Relay modes: plain; drop (the first answer to each request is lost);
+duplicate (every answer twice); reorder (answers held back and sent late,
+the later first); forge (a forged answer from another port comes first).
+Fake modes: silent, huge (70 KB for any request), endless (prints that
+never end a list), escapes (a status whose values hold terminal escapes),
+latched (a variable whose new value waits for the next map)."""
+import re
+import select
+import socket
+import sys
+import time
+
+MARK = b"\xff\xff\xff\xff"
+LIFETIME = 300  # seconds: no peer outlives a test
+
+
+def listening():
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind(("127.0.0.1", 0))
+    print(sock.getsockname()[1], flush=True)
+    return sock
+
+
+def relay(server_port, mode):
+    front = listening()
+    forger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    forger.bind(("127.0.0.1", 0))
+    upstream = {}  # client address -> socket towards the server
+    client_of = {}
+    held = []
+    answered = set()
+    next_host = 2
+    end = time.time() + LIFETIME
+    while time.time() < end:
+        readable, _, _ = select.select([front, *upstream.values()], [], [], 0.01)
+        for sock in readable:
+            data, sender = sock.recvfrom(65536)
+            if sock is front:
+                if sender not in upstream:
+                    up = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+                    up.bind((f"127.0.0.{next_host}", 0))
+                    next_host = next_host % 250 + 2
+                    upstream[sender], client_of[up] = up, sender
+                upstream[sender].sendto(data, ("127.0.0.1", server_port))
+                if mode == "forge":
+                    name = re.search(rb"^\xff{4}rcon \S+ (?:set )?(\w+)", data)
+                    if name:
+                        forger.sendto(MARK + b'print\n"' + name.group(1) + b'" is:"999^7", the default\n', sender)
+                answered.discard(sender)
+            else:
+                client = client_of[sock]
+                if mode == "drop" and client not in answered:
+                    answered.add(client)
+                    continue
+                copies = 2 if mode == "duplicate" else 1
+                if mode == "reorder":
+                    held.append((time.time() + 0.03, data, client))
+                    continue
+                for _ in range(copies):
+                    front.sendto(data, client)
+        if held and (len(held) > 1 or held[0][0] < time.time()):
+            # The later first: what was held longest goes last.
+            for _, data, client in reversed(held):
+                front.sendto(data, client)
+            held.clear()
+
+
+def fake(mode):
+    sock = listening()
+    value, latched = b"0", None
+    end = time.time() + LIFETIME
+    while time.time() < end:
+        readable, _, _ = select.select([sock], [], [], 0.05)
+        if not readable:
+            continue
+        data, sender = sock.recvfrom(65536)
+        text = data[4:]
+        if mode == "silent":
+            continue
+        if mode == "huge":
+            for _ in range(70):
+                sock.sendto(MARK + b"print\n" + b"x" * 1000, sender)
+        elif mode == "endless":
+            stop = min(end, time.time() + 30)
+            while time.time() < stop:
+                sock.sendto(MARK + b"print\n          sv_filler \"1\"\n", sender)
+                time.sleep(0.01)
+        elif mode == "escapes" and text.startswith(b"getstatus"):
+            challenge = text.split(b" ")[-1]
+            sock.sendto(MARK + b"statusResponse\n\\challenge\\" + challenge +
+                        b"\\sv_hostname\\\x1b]0;owned\x07\\dmflags\\2\x1b[2J4\n", sender)
+        elif mode == "latched":
+            command = re.match(rb"rcon \S+ (set (\w+) \"(\d+)\"|(\w+))$", text)
+            if command and command.group(1).startswith(b"set "):
+                latched = command.group(3)
+                sock.sendto(MARK + b"print\n" + command.group(2) + b" will be changed upon restarting.\n", sender)
+            elif command:
+                name = command.group(4)
+                answer = b'"' + name + b'" is:"' + value + b'^7", the default\n'
+                if latched:
+                    answer += b'latched: "' + latched + b'"\n'
+                sock.sendto(MARK + b"print\n" + answer, sender)
+
+
+def ask(port, source, text):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((source, 0))
+    sock.settimeout(2)
+    for _ in range(3):
+        sock.sendto(MARK + text.encode(), ("127.0.0.1", int(port)))
+        try:
+            print(sock.recvfrom(65536)[0][4:].decode(errors="replace"), end="")
+            return
+        except socket.timeout:
+            continue
+    sys.exit(1)
+
+
+if __name__ == "__main__":
+    kind, *arguments = sys.argv[1:]
+    {"relay": lambda: relay(int(arguments[0]), arguments[1]), "fake": lambda: fake(arguments[0]),
+     "ask": lambda: ask(*arguments)}[kind]()
