@@ -86,6 +86,8 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc e); COMP_CWORD=1; _bit
 check "bash completes commands" "$completed" "encode explain edit"
 completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc edit --dry-run server.cfg s); COMP_CWORD=4; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
 check "bash completes the calculator of an edit" "$completed" "skerrin"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc apply --dry-run game.example.org:29070 d); COMP_CWORD=4; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
+check "bash completes the calculator of an apply" "$completed" "dunmerle"
 
 # Reproducible: the binaries again, from another path, time zone and locale.
 TZ=Pacific/Kiritimati LC_ALL=C DEB_BUILD_OPTIONS=nocheck "$source_dir/scripts/package" "$work/again" -b >"$work/again.log" 2>&1 ||
