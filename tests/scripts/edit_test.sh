@@ -342,6 +342,18 @@ if [ -z "${ON_WINDOWS:-}" ] && strace -o /dev/null -e inject=fsync:delay_enter=1
     wait "$held"
     check "an edit under nohup goes on through SIGHUP (status)" "$?" 0
     check "an edit under nohup goes on through SIGHUP (file)" "$(cat H.cfg)" "set dmflags 16"
+    # Held just after its new file is made, before it knows the file's name:
+    # a SIGTERM then must wait, and still remove the file.
+    printf 'set dmflags 8\n' >M.cfg
+    strace -o trace -e trace=openat env --default-signal=TERM "$program" edit M.cfg dunmerle --value 16 >/dev/null
+    made=$(grep -c '' <(sed -n '/O_EXCL/q;p' trace))
+    strace -o /dev/null -e trace=openat -e inject=openat:delay_exit=1500000:when=$((made + 1)) \
+        env --default-signal=TERM "$program" edit M.cfg dunmerle --value 8 >/dev/null 2>&1 &
+    held=$!
+    for _ in $(seq 100); do compgen -G ".M.cfg.bitmaskcalc-*" >/dev/null && break; sleep 0.02; done
+    pkill -TERM -f "^$program edit M.cfg"
+    wait "$held"
+    check "SIGTERM as the new file is made: nothing left behind" "$(compgen -G '.M.cfg.bitmaskcalc-*')" ""
 else
     echo "skipped: edits held at their sync need strace's fault injection"
 fi
