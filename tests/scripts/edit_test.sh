@@ -109,7 +109,8 @@ check "dry run writes nothing" "$(cmp before F && echo same)" "same"
 check "dry run diff" "$(cat diff)" "$(printf -- '--- F\n+++ F\n@@ -1,7 +1,7 @@\n a\n b\n c\n-set dmflags 8 // flags\n+set dmflags 24 // flags\n d\n e\n f')"
 "$program" edit F dunmerle --value 24 >/dev/null
 patch -s before diff && cmp -s before F && echo "ok: the diff applies" || fail "the diff does not give the edit"
-for content in 'a\r\nb\r\nset dmflags 8\r\n' 'a\r\nb' '\xef\xbb\xbf#!/bin/sh\n./s +set x 1\n'; do
+for content in 'a\r\nb\r\nset dmflags 8\r\n' 'a\r\nb' '\xef\xbb\xbf#!/bin/sh\n./s +set x 1\n' 'set dmflags 8\na\nb\nc\nd\ne\nf\n' \
+    './s +set x 1\na\nb\nc\nd\ne\nf\n'; do
     printf "$content" >F
     cp F before
     "$program" edit --dry-run F dunmerle --value 24 >diff
