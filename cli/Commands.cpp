@@ -2,6 +2,7 @@
 
 #include "Reading.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Commands {
@@ -106,6 +107,50 @@ std::string ChangedBoxes(const CalculatorDefinition& definition, std::uint32_t b
         changed += flag.Caption;
     }
     return changed;
+}
+
+void AddChangeOptions(CLI::App& command, ChangeRequest& request)
+{
+    command.add_option("NAME", request.Name, CalculatorChoice())->required();
+    AddLevelOption(command, request.Level);
+    AddCaptionOption(command, "--tick", request.Tick, "Tick the box of this caption (repeatable)");
+    AddCaptionOption(command, "--untick", request.Untick, "Untick the box of this caption (repeatable)");
+    command.add_option_function<std::string>(
+        "--value", [&request](const std::string& value) { request.Value = value; },
+        "The new value, 0 to 2147483647, instead of ticks");
+}
+
+std::uint32_t Change::Applied(std::uint32_t value) const
+{
+    value = Given.value_or(value);
+    for (const FlagSpec* flag : Ticks)
+        value |= BitOf(*flag);
+    for (const FlagSpec* flag : Unticks)
+        value &= ~BitOf(*flag);
+    return value;
+}
+
+std::optional<Change> ChangeOf(const ChangeRequest& request, int& status)
+{
+    const auto variable = VariableOf(request.Name, request.Level, status);
+    if (!variable)
+        return std::nullopt;
+    Change change{*variable, {}, {}, std::nullopt};
+    if (!FlagsCaptioned(*variable->Calculator, request.Tick, change.Ticks, status) ||
+        !FlagsCaptioned(*variable->Calculator, request.Untick, change.Unticks, status))
+        return std::nullopt;
+    const bool changesBoxes = !change.Ticks.empty() || !change.Unticks.empty();
+    if (request.Value && changesBoxes)
+        status = Usage("--value replaces the whole value: give it without --tick and --untick");
+    else if (!request.Value && !changesBoxes)
+        status = Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N");
+    else if (const auto both = std::ranges::find_first_of(change.Ticks, change.Unticks); both != change.Ticks.end())
+        status = Usage(Quoted((*both)->Caption) + " is both ticked and unticked");
+    else if (request.Value && !(change.Given = ParseValue(*request.Value)))
+        status = Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
+    else
+        return change;
+    return std::nullopt;
 }
 
 std::string Dumped(const nlohmann::json& document, int indent)

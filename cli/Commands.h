@@ -64,6 +64,28 @@ bool FlagsCaptioned(const CatalogEntry& calculator, const std::vector<std::strin
 // "+Blaster, -Melee": the boxes that a change of value ticks and unticks, in box order.
 std::string ChangedBoxes(const CalculatorDefinition& definition, std::uint32_t before, std::uint32_t after);
 
+// A change of a calculator's variable, as edit and apply take it: NAME,
+// --level K, --tick and --untick CAPTION (repeatable) or --value N.
+struct ChangeRequest {
+    std::string Name;
+    std::optional<int> Level;
+    std::vector<std::string> Tick;
+    std::vector<std::string> Untick;
+    std::optional<std::string> Value;
+};
+// Declares them, NAME after whatever positional the command has taken.
+void AddChangeOptions(CLI::App& command, ChangeRequest& request);
+// The change understood: the variable, and what it makes of any value.
+struct Change {
+    VariableMatch Variable;
+    std::vector<const FlagSpec*> Ticks;
+    std::vector<const FlagSpec*> Unticks;
+    std::optional<std::uint32_t> Given;
+    std::uint32_t Applied(std::uint32_t value) const;
+};
+// The change, or nothing with status set to the usage error's.
+std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
+
 // Outside text may hold any bytes: never let it stop the output.
 std::string Dumped(const nlohmann::json& document, int indent = -1);
 void Print(const nlohmann::json& document);

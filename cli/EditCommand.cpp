@@ -17,34 +17,17 @@ namespace {
 
 struct EditRequest {
     std::string File;
-    std::string Name;
-    std::optional<int> Level;
-    std::vector<std::string> Tick;
-    std::vector<std::string> Untick;
-    std::optional<std::string> Value;
+    ChangeRequest Change;
     bool DryRun = false;
 };
 
 int Edit(const EditRequest& request)
 {
     int status = Understood;
-    const auto variable = VariableOf(request.Name, request.Level, status);
-    std::vector<const FlagSpec*> ticks;
-    std::vector<const FlagSpec*> unticks;
-    if (!variable || !FlagsCaptioned(*variable->Calculator, request.Tick, ticks, status) ||
-        !FlagsCaptioned(*variable->Calculator, request.Untick, unticks, status))
+    const std::optional<Change> change = ChangeOf(request.Change, status);
+    if (!change)
         return status;
-    const bool changesBoxes = !ticks.empty() || !unticks.empty();
-    if (request.Value && changesBoxes)
-        return Usage("--value replaces the whole value: give it without --tick and --untick");
-    if (!request.Value && !changesBoxes)
-        return Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N");
-    for (const FlagSpec* flag : ticks)
-        if (std::find(unticks.begin(), unticks.end(), flag) != unticks.end())
-            return Usage(Quoted(flag->Caption) + " is both ticked and unticked");
-    std::optional<std::uint32_t> given;
-    if (request.Value && !(given = ParseValue(*request.Value)))
-        return Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
+    const VariableMatch* variable = &change->Variable;
 
     const std::string& file = request.File;
     EditedFile edited;
@@ -62,18 +45,14 @@ int Edit(const EditRequest& request)
     // Where no line sets the variable, ticks start from nothing.
     const std::optional<std::uint32_t> old =
         plan.Line == 0 ? std::optional<std::uint32_t>(0) : ParseValue(plan.OldValue.value_or(""));
-    if (!old && !given) {
+    if (!old && !change->Given) {
         std::cerr << where << ": "
                   << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
                   << ": nothing written (--value N replaces it)\n";
         return Problems;
     }
     const std::uint32_t before = old.value_or(0);
-    std::uint32_t value = given.value_or(before);
-    for (const FlagSpec* flag : ticks)
-        value |= BitOf(*flag);
-    for (const FlagSpec* flag : unticks)
-        value &= ~BitOf(*flag);
+    const std::uint32_t value = change->Applied(before);
 
     const CalculatorDefinition& definition = *variable->Calculator->Definition;
     const Decoded decoded = Decode(definition, value);
@@ -121,13 +100,7 @@ Runner SetupEdit(CLI::App& command)
 {
     auto request = std::make_shared<EditRequest>();
     command.add_option("FILE", request->File, "The configuration file")->required();
-    command.add_option("NAME", request->Name, CalculatorChoice())->required();
-    AddLevelOption(command, request->Level);
-    AddCaptionOption(command, "--tick", request->Tick, "Tick the box of this caption (repeatable)");
-    AddCaptionOption(command, "--untick", request->Untick, "Untick the box of this caption (repeatable)");
-    command.add_option_function<std::string>(
-        "--value", [request = request.get()](const std::string& value) { request->Value = value; },
-        "The new value, 0 to 2147483647, instead of ticks");
+    AddChangeOptions(command, request->Change);
     command.add_flag("--dry-run", request->DryRun, "Print the change as a unified diff and write nothing");
     return [request] { return Edit(*request); };
 }

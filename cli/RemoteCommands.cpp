@@ -225,40 +225,18 @@ int Status(const ServerOptions& options, bool asJson)
 
 struct ApplyRequest {
     ServerOptions Server;
-    std::string Name;
-    std::optional<int> Level;
-    std::vector<std::string> Tick;
-    std::vector<std::string> Untick;
-    std::optional<std::string> Value;
+    ChangeRequest Change;
     bool DryRun = false;
 };
 
 int Apply(const ApplyRequest& request)
 {
     int status = Understood;
-    const auto variable = VariableOf(request.Name, request.Level, status);
-    std::vector<const FlagSpec*> ticks;
-    std::vector<const FlagSpec*> unticks;
-    if (!variable || !FlagsCaptioned(*variable->Calculator, request.Tick, ticks, status) ||
-        !FlagsCaptioned(*variable->Calculator, request.Untick, unticks, status))
+    const std::optional<Change> change = ChangeOf(request.Change, status);
+    if (!change)
         return status;
-    const bool changesBoxes = !ticks.empty() || !unticks.empty();
-    if (request.Value && changesBoxes)
-        return Usage("--value replaces the whole value: give it without --tick and --untick");
-    if (!request.Value && !changesBoxes)
-        return Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N");
-    std::optional<std::uint32_t> given;
-    if (request.Value && !(given = ParseValue(*request.Value)))
-        return Usage(Quoted(*request.Value) + " is not a value: values are plain digits from 0 to 2147483647");
-    // The same change, made to whatever value the server holds.
-    const auto changed = [&](std::uint32_t value) {
-        value = given.value_or(value);
-        for (const FlagSpec* flag : ticks)
-            value |= BitOf(*flag);
-        for (const FlagSpec* flag : unticks)
-            value &= ~BitOf(*flag);
-        return value;
-    };
+    const VariableMatch* variable = &change->Variable;
+    const auto changed = [&](std::uint32_t value) { return change->Applied(value); };
 
     std::string error;
     const std::optional<std::string> password = Password(request.Server, true, error);
@@ -283,7 +261,7 @@ int Apply(const ApplyRequest& request)
     };
     if (const RemoteOutcome outcome = read().first; outcome != RemoteOutcome::Answered)
         return Failed(connection, request.Server, outcome, name);
-    if (!held && !given) {
+    if (!held && !change->Given) {
         std::cerr << where << ": \"" << ShownText(heldText) << "\" is not a value: nothing sent (--value N replaces it)\n";
         return Problems;
     }
@@ -354,15 +332,10 @@ Runner SetupStatus(CLI::App& command)
 Runner SetupApply(CLI::App& command)
 {
     auto request = std::make_shared<ApplyRequest>();
-    command.add_flag("--dry-run", request->DryRun, "Print the change and the command it would send; send nothing that changes the server");
+    command.add_flag("--dry-run", request->DryRun,
+                     "Print the change and the command it would send; send nothing that changes the server");
     AddServerOptions(command, request->Server);
-    command.add_option("NAME", request->Name, CalculatorChoice())->required();
-    AddLevelOption(command, request->Level);
-    AddCaptionOption(command, "--tick", request->Tick, "Tick the box of this caption (repeatable)");
-    AddCaptionOption(command, "--untick", request->Untick, "Untick the box of this caption (repeatable)");
-    command.add_option_function<std::string>(
-        "--value", [request = request.get()](const std::string& value) { request->Value = value; },
-        "The new value, 0 to 2147483647, instead of ticks");
+    AddChangeOptions(command, request->Change);
     return [request] { return Apply(*request); };
 }
 
