@@ -84,6 +84,8 @@ usage_error 'g_weaponDisable' decode dunmerle 'set g_weaponDisable 40'
 refused 2 "'$work/missing.cfg': No such file or directory" explain "$work/missing.cfg"
 refused 2 "'$work': it is a directory" explain "$work"
 usage_error extra list extra
+usage_error NAME decode
+usage_error NAME show
 
 run --help
 check "--help (status)" "$status" 0

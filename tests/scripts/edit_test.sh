@@ -55,6 +55,8 @@ edit_case "start script without the setting" '#!/bin/sh\ncd /srv\n./server +set 
     '#!/bin/sh\ncd /srv\n./server +set dedicated 2 \\\n  +map x +set g_weaponDisable "32" # go\necho done\n' skerrin --tick blaster
 edit_case "Windows start script" 'C:\\jk\\server.exe +set dedicated 2\r\n' 0 'F:1: dmflags = (unset) -> 8: +No Fall Damage' \
     'C:\\jk\\server.exe +set dedicated 2 +set dmflags "8"\r\n' dunmerle --value 8
+edit_case "a Windows start script naming its program alone" 'server.exe +set dedicated 2\r\n' 0 \
+    'F:1: dmflags = (unset) -> 8: +No Fall Damage' 'server.exe +set dedicated 2 +set dmflags "8"\r\n' dunmerle --value 8
 edit_case "a last line that continues a command" 'bind x +set cl_run 1 \\\n' 2 '' 'bind x +set cl_run 1 \\\n' dunmerle --value 8
 grep -q "F:1: the last line continues a command line" err && echo "ok: says why" || fail "$(cat err)"
 edit_case "an open quote on the last command line" '#!/bin/sh\n./server +set dedicated 2 +set sv_hostname "Mine\n' 2 '' \
