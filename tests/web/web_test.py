@@ -327,6 +327,16 @@ def run_phone(browser):
         check(f"{browser.name}: {program}: the line at 12 px or more, no keyboard on a tap",
               (found["outputSize"] >= 12, found["inputmode"]), (True, "none"))
         check(f"{browser.name}: {program}: no text cut", browser.js(CUT_JS), [])
+        # Read from the top as the window reads: the boxes column by column,
+        # the line last.
+        shown_order = [name for name, *_ in sorted(browser.js(
+            "return [...document.querySelectorAll('#Form1 > .element')].filter((n) => n.offsetParent)"
+            ".map((n) => [n.id, Math.round(n.getBoundingClientRect().top), n.getBoundingClientRect().left]);"),
+            key=lambda place: (place[1], place[2]))]
+        boxes = sorted((name for name in at96[program] if name.startswith("Check")),
+                       key=lambda name: (at96[program][name][0], at96[program][name][1]))
+        check(f"{browser.name}: {program}: the boxes read column by column, the line last",
+              ([name for name in shown_order if name.startswith("Check")], shown_order[-1]), (boxes, "Text1"))
         # Every box tapped once, then Reset and ALL; the focus stays put.
         ticked, level, problems = set(), first_level(program), []
         for caption, control in ids_by_caption(browser).items():
