@@ -330,6 +330,8 @@ held_edit() {
     for _ in $(seq 100); do compgen -G ".$file.bitmaskcalc-*" >/dev/null && return; sleep 0.02; done
 }
 if [ -z "${ON_WINDOWS:-}" ] && strace -o /dev/null -e inject=fsync:delay_enter=1 true 2>/dev/null; then
+    # A sanitizer build's leak check cannot run under ptrace, and would end these with status 1.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     cp base.cfg D.cfg
     held_edit D.cfg
     echo 'set sv_appended "1"' >>D.cfg
