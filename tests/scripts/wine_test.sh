@@ -120,7 +120,9 @@ echo "== keyboard order"
 # DFA" (64), then the output box, then "Fixed FOV" (16).
 "$work/programs/dunmerle" >/dev/null 2>&1 &
 pid=$!
-wid=$(wait_for_window Dunmerle)
+# The mapped window: Wine may first make a window of the same name that
+# goes away again.
+wid=$(timeout 30 xdotool search --sync --onlyvisible --limit 1 --name '^Dunmerle$')
 sleep 0.5
 xdotool windowfocus --sync "$wid"
 xdotool key --delay 100 space Tab space Tab Tab space
