@@ -11,6 +11,7 @@ WEB_ENGINES (default "chromium webkit firefox phone") picks engines;
 FIREFOX_NODE_PREFIX is where puppeteer-core is installed; SCREENSHOTS=DIR
 saves a desktop and a phone picture. Prints "ok: ..." or "FAIL: ..." a line;
 exits 1 on any failure."""
+import atexit
 import json
 import os
 import re
@@ -36,6 +37,7 @@ def check(name, got, want):
 
 
 server = subprocess.Popen([sys.executable, f"{source}/tests/scripts/serve_site.py", site], stdout=subprocess.PIPE, text=True)
+atexit.register(server.kill)  # also when a check raises
 base = f"http://127.0.0.1:{server.stdout.readline().strip()}/"
 
 
