@@ -153,6 +153,16 @@ std::optional<Change> ChangeOf(const ChangeRequest& request, int& status)
     return std::nullopt;
 }
 
+void AppendCaptions(std::string& line, std::uint32_t value, const Decoded& decoded)
+{
+    if (decoded.Flags.empty())
+        line += value == 0 ? " none" : " no known box";
+    for (std::size_t i = 0; i < decoded.Flags.size(); ++i) {
+        line += i == 0 ? " " : ", ";
+        line += decoded.Flags[i]->Caption;
+    }
+}
+
 std::string Dumped(const nlohmann::json& document, int indent)
 {
     return document.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);

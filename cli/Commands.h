@@ -86,6 +86,10 @@ struct Change {
 // The change, or nothing with status set to the usage error's.
 std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
 
+// " Caption, Caption" after a value, as explain and status print it (" none"
+// for 0, " no known box" where no box's bit is set).
+void AppendCaptions(std::string& line, std::uint32_t value, const Decoded& decoded);
+
 // Outside text may hold any bytes: never let it stop the output.
 std::string Dumped(const nlohmann::json& document, int indent = -1);
 void Print(const nlohmann::json& document);

@@ -66,12 +66,7 @@ public:
         text_ += " = ";
         text_ += std::to_string(value);
         text_ += ':';
-        if (decoded.Flags.empty())
-            text_ += value == 0 ? " none" : " no known box";
-        for (std::size_t i = 0; i < decoded.Flags.size(); ++i) {
-            text_ += i == 0 ? " " : ", ";
-            text_ += decoded.Flags[i]->Caption;
-        }
+        AppendCaptions(text_, value, decoded);
         text_ += '\n';
         streams_.Out().write(text_.data(), static_cast<std::streamsize>(text_.size()));
     }

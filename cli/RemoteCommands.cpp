@@ -7,7 +7,6 @@
 #include "RemoteConsole.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -162,10 +161,7 @@ public:
                                  {"unknown_bits", decoded.UnknownBits}});
         } else {
             std::string line = where_ + variable.Name() + " = " + std::to_string(*value) + ":";
-            if (decoded.Flags.empty())
-                line += *value == 0 ? " none" : " no known box";
-            for (std::size_t i = 0; i < decoded.Flags.size(); ++i)
-                line += (i == 0 ? " " : ", ") + std::string(decoded.Flags[i]->Caption);
+            AppendCaptions(line, *value, decoded);
             std::cout << line << '\n' << std::flush;
         }
         if (!decoded.UnknownBits.empty())
@@ -213,12 +209,11 @@ int Status(const ServerOptions& options, bool asJson)
     for (const CatalogEntry& calculator : Catalog())
         for (std::size_t i = 0; i < calculator.Variables.size(); ++i) {
             const VariableMatch variable{&calculator, i};
-            std::string name = variable.Name();
-            std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            if (const auto listed = list.Values.find(name); listed != list.Values.end())
-                findings.Add(variable, listed->second);
-            else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
-                findings.Add(variable, *shown);
+            std::optional<std::string> held = list.Value(variable.Name());
+            if (!held)
+                held = answer.Value(variable.Name());
+            if (held)
+                findings.Add(variable, *held);
         }
     return findings.Finish(options.Server);
 }
@@ -236,7 +231,6 @@ int Apply(const ApplyRequest& request)
     if (!change)
         return status;
     const VariableMatch* variable = &change->Variable;
-    const auto changed = [&](std::uint32_t value) { return change->Applied(value); };
 
     std::string error;
     const std::optional<std::string> password = Password(request.Server, true, error);
@@ -266,7 +260,7 @@ int Apply(const ApplyRequest& request)
         return Problems;
     }
     const std::optional<std::uint32_t> before = held;
-    std::uint32_t value = changed(held.value_or(0));
+    std::uint32_t value = change->Applied(held.value_or(0));
     const CalculatorDefinition& definition = *variable->Calculator->Definition;
     const Decoded decoded = Decode(definition, value);
     if (!decoded.UnknownBits.empty())
@@ -308,7 +302,7 @@ int Apply(const ApplyRequest& request)
             return Understood;
         }
         if (held)
-            value = changed(*held);
+            value = change->Applied(*held);
     }
     std::cerr << where << ": the value did not settle (another change kept coming in); the server holds "
               << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"") << '\n';

@@ -1,5 +1,7 @@
 #include "ServerAnswers.h"
 
+#include "Catalog.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -12,11 +14,6 @@ std::string Lower(std::string_view text)
     std::string lower(text);
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 // A colour code as the engine draws it: '^' and a letter or digit.
@@ -144,6 +141,12 @@ ConsoleReading ReadConsoleAnswer(std::string_view printed, std::string_view name
             reading.Latched = WithoutColourCodes(line.substr(10, line.size() - 11));
     }
     return reading;
+}
+
+std::optional<std::string> VariableList::Value(std::string_view name) const
+{
+    const auto found = Values.find(Lower(name));
+    return found == Values.end() ? std::nullopt : std::optional(found->second);
 }
 
 VariableList ReadVariableList(std::string_view printed)

@@ -57,5 +57,7 @@ struct VariableList {
     std::map<std::string, std::string> Values;
     std::optional<std::size_t> Total;
     bool Complete() const { return Total && *Total == Values.size(); }
+    // The value of a variable, its name in any letter case.
+    std::optional<std::string> Value(std::string_view name) const;
 };
 VariableList ReadVariableList(std::string_view printed);
