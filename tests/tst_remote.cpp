@@ -171,6 +171,9 @@ private slots:
     {
         QCOMPARE(ShownText("\x1b[2J\x1b]0;title\x07^1Red ^7server\r\n"), std::string("[2J]0;titleRed server"));
         QCOMPARE(ShownText("plain"), std::string("plain"));
+        // A colour code before a blank and at the very end, and a lone '^'.
+        QCOMPARE(ShownText("^1 red^7"), std::string(" red"));
+        QCOMPARE(ShownText("a^"), std::string("a^"));
     }
 
     // A status answer counts only with its own challenge: a late answer to
