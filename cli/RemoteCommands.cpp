@@ -5,6 +5,7 @@
 #include "Explainer.h"
 #include "HiddenInput.h"
 #include "RemoteConsole.h"
+#include "ServerTurns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,16 +76,21 @@ std::optional<std::string> Password(const ServerOptions& options, bool ask, std:
     if (password->empty())
         error = "the remote console password is empty";
     // The server's console splits its command line at these: the rest of the
-    // password would become another word or another command.
-    else if (std::ranges::any_of(*password, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ';' || c == 0x7f; }))
-        error = "the remote console password holds a blank, a control character, '\"' or ';', which the server's "
+    // password would become another word. (A ';' it takes as it is.)
+    else if (std::ranges::any_of(*password, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == 0x7f; }))
+        error = "the remote console password holds a blank, a control character or '\"', which the server's "
                 "console would split it at: it cannot be sent";
+    // Every server turns each '%' of a command into '.' before it compares.
+    else if (password->find('%') != std::string::npos)
+        error = "the remote console password holds '%', which every server turns into '.' before it compares "
+                "the password, so it can never match: change it on the server";
     return error.empty() ? password : std::nullopt;
 }
 
 // A server to talk to, or the exit status of why not.
 struct Connection {
     ServerAddress Address;
+    std::unique_ptr<ServerTurn> Turn;
     std::unique_ptr<Datagrams> Socket;
     std::unique_ptr<RemoteConsole> Console;
     std::string Where;  // "SERVER: " as the user gave it, fit for a terminal
@@ -103,24 +109,40 @@ int Connect(const ServerOptions& options, std::string password, Connection& conn
         return Failure(ShownText(error));
     RemoteTiming timing;
     timing.Total = std::chrono::milliseconds(static_cast<long long>(std::llround(options.Timeout * 1000)));
-    connection.Console = std::make_unique<RemoteConsole>(*connection.Socket, std::move(password), timing);
+    // Other bitmaskcalcs on this machine talking to the same server go first.
+    std::string key = address->Host;
+    std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    connection.Turn = ServerTurn::Take(key + ":" + std::to_string(address->Port), std::chrono::steady_clock::now() + timing.Total, error);
+    if (!connection.Turn) {
+        std::cerr << connection.Where << error << '\n';
+        return UsageError;
+    }
+    connection.Console =
+        std::make_unique<RemoteConsole>(*connection.Socket, std::move(password), timing, &connection.Turn->Record());
     return Understood;
 }
 
 // Each way an exchange can fail, in its own words; status 2.
-int Failed(const Connection& connection, const ServerOptions& options, RemoteOutcome outcome, std::string_view variable = {})
+std::string Seconds(std::chrono::steady_clock::duration waited)
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", std::chrono::duration<double>(waited).count());
+    return seconds;
+}
+
+int Failed(const Connection& connection, RemoteOutcome outcome, std::string_view variable = {})
 {
     const std::string& name = connection.Address.Host;
     const std::string host = (name.find(':') != std::string::npos ? "[" + ShownText(name) + "]" : ShownText(name)) + ":" +
                              std::to_string(connection.Address.Port);
     std::string message;
     switch (outcome) {
-    case RemoteOutcome::NoAnswer: {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", options.Timeout);
-        message = "no answer from " + host + " in " + seconds + " s (is a server running there?)";
+    case RemoteOutcome::NoAnswer:
+        // The time really waited, and never "no answer" from a server that answered.
+        message = connection.Console->Heard()
+                      ? "the server stopped answering (" + Seconds(connection.Console->Waited()) + " s waited in all)"
+                      : "no answer from " + host + " in " + Seconds(connection.Console->Waited()) + " s (is a server running there?)";
         break;
-    }
     case RemoteOutcome::BadPassword:
         message = "the server refused the remote console password (it was not sent again: servers throttle wrong ones)";
         break;
@@ -145,27 +167,46 @@ class Findings {
 public:
     Findings(std::string where, bool asJson) : where_(std::move(where)), json_(asJson) {}
 
-    void Add(const VariableMatch& variable, std::string_view text)
+    // The running value, and the one that waits for the next map where there is one.
+    void Add(const VariableMatch& variable, std::string_view text, const std::optional<std::string>& latchedText)
     {
         const std::optional<std::uint32_t> value = ParseValue(text);
         if (!value) {
             Problem(variable.Name(), "\"" + ShownText(text) + "\" is not a value");
             return;
         }
-        const Decoded decoded = Decode(*variable.Calculator->Definition, *value);
+        const CalculatorDefinition& definition = *variable.Calculator->Definition;
+        const Decoded decoded = Decode(definition, *value);
+        std::optional<std::uint32_t> latched;
+        if (latchedText) {
+            latched = ParseValue(*latchedText);
+            if (!latched)
+                Problem(variable.Name(), "the value waiting for the next map, \"" + ShownText(*latchedText) + "\", is not a value");
+        }
         if (json_) {
-            findings_.push_back({{"calculator", std::string(variable.Calculator->Program)},
-                                 {"variable", variable.Name()},
-                                 {"value", *value},
-                                 {"captions", CaptionsOf(decoded)},
-                                 {"unknown_bits", decoded.UnknownBits}});
+            json finding = {{"calculator", std::string(variable.Calculator->Program)},
+                            {"variable", variable.Name()},
+                            {"value", *value},
+                            {"captions", CaptionsOf(decoded)},
+                            {"unknown_bits", decoded.UnknownBits}};
+            if (latched) {
+                const Decoded next = Decode(definition, *latched);
+                finding["latched"] = {{"value", *latched}, {"captions", CaptionsOf(next)}, {"unknown_bits", next.UnknownBits}};
+            }
+            findings_.push_back(std::move(finding));
         } else {
             std::string line = where_ + variable.Name() + " = " + std::to_string(*value) + ":";
             AppendCaptions(line, *value, decoded);
+            if (latched) {
+                line += "; from the next map " + std::to_string(*latched) + ":";
+                AppendCaptions(line, *latched, Decode(definition, *latched));
+            }
             std::cout << line << '\n' << std::flush;
         }
-        if (!decoded.UnknownBits.empty())
-            Problem(variable.Name(), std::to_string(*value) + ": " + UnknownBitsMessage(*variable.Calculator, decoded));
+        for (const std::optional<std::uint32_t>& each : {value, latched})
+            if (each)
+                if (const Decoded shown = Decode(definition, *each); !shown.UnknownBits.empty())
+                    Problem(variable.Name(), std::to_string(*each) + ": " + UnknownBitsMessage(*variable.Calculator, shown));
     }
     int Finish(const std::string& server)
     {
@@ -198,23 +239,40 @@ int Status(const ServerOptions& options, bool asJson)
     Connection connection;
     if (const int status = Connect(options, password.value_or(""), connection); status != Understood)
         return status;
+    RemoteConsole& console = *connection.Console;
     StatusAnswer answer;
-    if (const RemoteOutcome outcome = connection.Console->Status(answer); outcome != RemoteOutcome::Answered)
-        return Failed(connection, options, outcome);
-    VariableList list;
-    if (password)
-        if (const RemoteOutcome outcome = connection.Console->List(list); outcome != RemoteOutcome::Answered)
-            return Failed(connection, options, outcome);
-    Findings findings(connection.Where, asJson);
+    if (const RemoteOutcome outcome = console.Status(answer); outcome != RemoteOutcome::Answered)
+        return Failed(connection, outcome);
+    std::vector<VariableMatch> variables;
     for (const CatalogEntry& calculator : Catalog())
-        for (std::size_t i = 0; i < calculator.Variables.size(); ++i) {
-            const VariableMatch variable{&calculator, i};
-            std::optional<std::string> held = list.Value(variable.Name());
-            if (!held)
-                held = answer.Value(variable.Name());
-            if (held)
-                findings.Add(variable, *held);
+        for (std::size_t i = 0; i < calculator.Variables.size(); ++i)
+            variables.push_back({&calculator, i});
+    // With the password, what the remote console holds: one cvarlist, or
+    // where that costs a datagram a column (the originals), each variable by
+    // itself. The first read tells which, where nothing has told yet.
+    VariableList list;
+    if (password) {
+        for (const VariableMatch& variable : variables) {
+            if (console.ListsCheaply()) {
+                if (const RemoteOutcome outcome = console.List(list); outcome != RemoteOutcome::Answered)
+                    return Failed(connection, outcome);
+                break;
+            }
+            ConsoleReading reading;
+            const RemoteOutcome outcome = console.Read(variable.Name(), reading);
+            if (outcome == RemoteOutcome::Answered)
+                list.Put(variable.Name(), {reading.Value, reading.Latched});
+            else if (outcome != RemoteOutcome::UnknownVariable)
+                return Failed(connection, outcome);
         }
+    }
+    Findings findings(connection.Where, asJson);
+    for (const VariableMatch& variable : variables) {
+        if (const VariableList::Held* held = list.Find(variable.Name()))
+            findings.Add(variable, held->Value, held->Latched);
+        else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
+            findings.Add(variable, *shown, std::nullopt);
+    }
     return findings.Finish(options.Server);
 }
 
@@ -254,7 +312,7 @@ int Apply(const ApplyRequest& request)
         return std::pair(outcome, reading.Latched.has_value());
     };
     if (const RemoteOutcome outcome = read().first; outcome != RemoteOutcome::Answered)
-        return Failed(connection, request.Server, outcome, name);
+        return Failed(connection, outcome, name);
     if (!held && !change->Given) {
         std::cerr << where << ": \"" << ShownText(heldText) << "\" is not a value: nothing sent (--value N replaces it)\n";
         return Problems;
@@ -281,8 +339,20 @@ int Apply(const ApplyRequest& request)
     // change that read the old value before this one landed may still land
     // after it: once the value is right, it is read once more after a short
     // quiet spell (a few round trips), which such a change arrives within.
+    // Where an exchange ends unfinished after a change went out: what is known.
+    const auto unfinished = [&](RemoteOutcome outcome) {
+        Failed(connection, outcome, name);
+        std::cerr << where << ": set " << name << " \"" << value << "\" was sent; the last value read was "
+                  << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"")
+                  << (held && *held == value ? ", which is this change" : ", without this change") << '\n';
+        return UsageError;
+    };
     for (int round = 0; round < SettleRounds && console.TimeLeft(); ++round) {
-        console.Set(name, value);
+        bool saidLatched = false;
+        // A set's answer names nothing; only a refusal in it counts.
+        if (const RemoteOutcome outcome = console.Set(name, value, saidLatched);
+            outcome == RemoteOutcome::BadPassword || outcome == RemoteOutcome::NoPassword)
+            return Failed(connection, outcome, name);
         const auto sent = std::chrono::steady_clock::now();
         auto [outcome, latched] = read();
         if (outcome == RemoteOutcome::Answered && held && *held == value) {
@@ -291,13 +361,11 @@ int Apply(const ApplyRequest& request)
             std::tie(outcome, latched) = read();
         }
         if (outcome != RemoteOutcome::Answered)
-            return Failed(connection, request.Server, outcome, name);
+            return unfinished(outcome);
         if (held && *held == value) {
-            std::cout << where << " = " << was << " -> " << value;
+            std::cout << where << " = " << was << " -> " << value << (latched ? " (from the next map)" : "");
             if (const std::string boxes = ChangedBoxes(definition, before.value_or(0), value); !boxes.empty())
                 std::cout << ": " << boxes;
-            if (latched)
-                std::cout << " (the server takes it at the next map)";
             std::cout << '\n';
             return Understood;
         }

@@ -24,9 +24,10 @@ public:
         }
     }
     void Send(std::string_view) override {}
-    std::optional<std::string> Receive(std::chrono::steady_clock::time_point) override
+    // Nothing is waiting before a wait: each comes as an answer.
+    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
     {
-        if (datagrams_.empty())
+        if (datagrams_.empty() || until <= std::chrono::steady_clock::now())
             return std::nullopt;
         std::string next = std::move(datagrams_.front());
         datagrams_.pop_front();
@@ -50,23 +51,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConsoleReading reading = ReadConsoleAnswer(input, "dmflags");
     if (reading.What == ConsoleReading::Kind::Value && reading.Value.find("^7\"") != std::string::npos)
         std::abort();
-    for (const auto& [name, value] : ReadVariableList(input).Values)
-        if (name.empty() || name.find(' ') != std::string::npos)
+    VariableList rows;
+    AddVariableRows(input, rows);
+    for (const auto& [name, held] : rows.Values)
+        if (name.empty() || name.find_first_of(" \"") != std::string::npos || held.Value.find('"') != std::string::npos)
             std::abort();
 
     RemoteTiming timing;
-    timing.Try = std::chrono::milliseconds(0);
-    timing.Tries = 2;
+    timing.Try = std::chrono::milliseconds(1);
+    timing.Total = std::chrono::milliseconds(5);
     for (int exchange = 0; exchange < 3; ++exchange) {
         FuzzedServer server(input);
         RemoteConsole console(server, "pw", timing);
         StatusAnswer status;
         ConsoleReading read;
         VariableList list;
+        bool latched = false;
+        if (exchange == 1)
+            console.Set("dmflags", 8, latched);
         const RemoteOutcome outcome = exchange == 0 ? console.Status(status)
                                       : exchange == 1 ? console.Read("dmflags", read)
                                                       : console.List(list);
-        if (exchange == 2 && outcome == RemoteOutcome::Answered && !list.Complete())
+        if (exchange == 2 && outcome == RemoteOutcome::Answered && !list.Total)
             std::abort();
     }
     return 0;

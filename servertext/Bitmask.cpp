@@ -8,16 +8,18 @@
 
 std::optional<std::uint32_t> ParseValue(std::string_view text)
 {
-    if (text.empty() || text.size() > 10)
+    if (text.empty())
         return std::nullopt;
+    // Any run of digits whose value fits, leading zeros and all: stop
+    // counting only once the value is past the largest.
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > LargestValue)
+            return std::nullopt;
     }
-    if (value > LargestValue)
-        return std::nullopt;
     return static_cast<std::uint32_t>(value);
 }
 

@@ -42,6 +42,9 @@ private slots:
         QTest::newRow("2^32 + 40") << "4294967336" << qint64(-1);
         QTest::newRow("2^64 + 40") << "18446744073709551656" << qint64(-1);
         QTest::newRow("2^64 + 40, zeros first") << "000018446744073709551656" << qint64(-1);
+        QTest::newRow("leading zeros, twelve digits") << "000000000048" << qint64(48);
+        QTest::newRow("the largest after many zeros") << "0000000000002147483647" << qint64(2147483647);
+        QTest::newRow("zeros only") << "0000000000000" << qint64(0);
         QTest::newRow("negative") << "-1" << qint64(-1);
         QTest::newRow("plus sign") << "+1" << qint64(-1);
         QTest::newRow("fraction") << "1.0" << qint64(-1);

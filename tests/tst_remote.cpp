@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <deque>
+#include <set>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -30,9 +31,18 @@ public:
             Queued.push_back(answer);
         Answers.pop_front();
     }
+    int Addresses = 1;  // the name's addresses; only the last one answers
+    int Address = 0;
+    bool NextAddress() override
+    {
+        Address = (Address + 1) % Addresses;
+        return Addresses > 1;
+    }
+    // Each datagram comes after a request, as the answer to it would; none
+    // is waiting before.
     std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
     {
-        if (Queued.empty()) {
+        if (Queued.empty() || until <= std::chrono::steady_clock::now() || Address != Addresses - 1) {
             std::this_thread::sleep_until(until);
             return std::nullopt;
         }
@@ -51,9 +61,16 @@ RemoteTiming Quick()
 {
     RemoteTiming timing;
     timing.Try = 20ms;
-    timing.Tries = 3;
     timing.Total = 500ms;
     return timing;
+}
+
+// What the console knows of a server before it asks: the dialects it may speak.
+PaceRecord Knowing(Dialects dialects)
+{
+    PaceRecord record;
+    record.Learned = dialects;
+    return record;
 }
 
 }  // namespace
@@ -99,6 +116,8 @@ private slots:
         }
     }
 
+    // Each dialect's words for a read, a latched value, an unknown name and
+    // a refusal, as its engine prints them, and which dialects they leave.
     void consoleAnswers_data()
     {
         QTest::addColumn<QString>("printed");
@@ -106,25 +125,79 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("latched");
+        QTest::addColumn<unsigned>("from");
         using Kind = ConsoleReading::Kind;
-        QTest::newRow("value") << "\"dmflags\" is:\"24^7\" default:\"0^7\"\n" << "dmflags" << int(Kind::Value) << "24" << "";
-        QTest::newRow("the default") << "\"dmflags\" is:\"0^7\", the default\n" << "dmflags" << int(Kind::Value) << "0" << "";
-        QTest::newRow("any letter case") << "\"DMFlags\" is:\"8^7\", the default\n" << "dmflags" << int(Kind::Value) << "8" << "";
-        QTest::newRow("latched") << "\"g_gametype\" is:\"0^7\", the default\nlatched: \"4\"\n" << "g_gametype"
-                                 << int(Kind::Value) << "0" << "4";
+        const unsigned quoted = Original | Standin;
+        const unsigned any = AnyDialect;
+        QTest::newRow("maintained-new, the default") << "^9Cvar ^7dmflags = ^9\"^78^9\"^7, ^7the default\n" << "dmflags"
+                                                     << int(Kind::Value) << "8" << "" << unsigned(MaintainedNew);
+        QTest::newRow("maintained-new, another default")
+            << "^9Cvar ^7dmflags = ^9\"^78^9\"^7, ^7default = ^9\"^70^9\"^7\n" << "dmflags" << int(Kind::Value) << "8" << ""
+            << unsigned(MaintainedNew);
+        QTest::newRow("maintained-new, latched")
+            << "^9Cvar ^7g_weaponDisable = ^9\"^70^9\"^7, ^7the default\n     latched = ^9\"^748^9\"\n" << "g_weaponDisable"
+            << int(Kind::Value) << "0" << "48" << unsigned(MaintainedNew);
+        QTest::newRow("maintained-new, read-only") << "^9Cvar ^7dmflags = ^9\"^716^9\"^7\n" << "dmflags" << int(Kind::Value)
+                                                   << "16" << "" << unsigned(MaintainedNew);
+        QTest::newRow("maintained-new, a colour in the value")
+            << "^9Cvar ^7sv_x = ^9\"^7^1red^9\"^7, ^7the default\n" << "sv_x" << int(Kind::Value) << "red" << ""
+            << unsigned(MaintainedNew);
+        QTest::newRow("maintained-new, unknown by print") << "Cvar dmflags does not exist.\n" << "dmflags"
+                                                          << int(Kind::Unknown) << "" << "" << unsigned(MaintainedNew | Standin);
+        QTest::newRow("original") << "\"dmflags\" is:\"24^7\" default:\"0^7\"\n" << "dmflags" << int(Kind::Value) << "24"
+                                  << "" << quoted;
+        QTest::newRow("original, the latched line alone") << "latched: \"32\"\n" << "g_weaponDisable" << int(Kind::Latched)
+                                                          << "" << "32" << quoted;
+        QTest::newRow("original-new, an unknown name broadcast")
+            << "broadcast: print \"server: g_weaponDisable\\n\"\n" << "g_weaponDisable" << int(Kind::Unknown) << "" << ""
+            << unsigned(Original);
+        QTest::newRow("original-new, another name broadcast")
+            << "broadcast: print \"server: g_weaponDisable2\\n\"\n" << "g_weaponDisable" << int(Kind::Other) << "" << ""
+            << any;
+        QTest::newRow("maintained-old, a value") << "^7\"dmflags\" is:\"24^7\" ^7default:\"0^7\"\n" << "dmflags"
+                                                 << int(Kind::Value) << "24" << "" << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, the default") << "^7\"dmflags\" is:\"0^7\" ^7(the default)\n" << "dmflags"
+                                                     << int(Kind::Value) << "0" << "" << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, latched") << "^7\"g_weaponDisable\" is:\"0^7\" ^7(the default)\n^7latched: \"4\"\n"
+                                                 << "g_weaponDisable" << int(Kind::Value) << "0" << "4"
+                                                 << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, unknown by print") << "Cvar \"dmflags\" does not exist.\n" << "dmflags"
+                                                          << int(Kind::Unknown) << "" << "" << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, bad password") << "^7Bad rconpassword.\n" << "dmflags" << int(Kind::BadPassword) << ""
+                                                      << "" << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, no password") << "^7No rconpassword set.\n" << "dmflags" << int(Kind::NoPassword)
+                                                     << "" << "" << unsigned(MaintainedOld);
+        QTest::newRow("standin") << "\"dmflags\" is:\"24^7\" default:\"0^7\"\n" << "dmflags" << int(Kind::Value) << "24" << ""
+                                 << quoted;
+        QTest::newRow("standin, the default") << "\"dmflags\" is:\"0^7\", the default\n" << "dmflags" << int(Kind::Value)
+                                              << "0" << "" << quoted;
+        QTest::newRow("any letter case") << "\"DMFlags\" is:\"8^7\", the default\n" << "dmflags" << int(Kind::Value) << "8"
+                                         << "" << quoted;
+        QTest::newRow("standin, latched") << "\"g_gametype\" is:\"0^7\", the default\nlatched: \"4\"\n" << "g_gametype"
+                                          << int(Kind::Value) << "0" << "4" << quoted;
+        QTest::newRow("standin, unknown") << "unknown command: g_weaponDisable\n" << "g_weaponDisable" << int(Kind::Unknown)
+                                          << "" << "" << unsigned(Standin);
+        QTest::newRow("standin, no password") << "No rconpassword set on the server.\n" << "dmflags"
+                                              << int(Kind::NoPassword) << "" << "" << unsigned(Standin);
+        QTest::newRow("bad password") << "Bad rconpassword.\n" << "dmflags" << int(Kind::BadPassword) << "" << ""
+                                      << unsigned(MaintainedNew | Original | Standin);
+        QTest::newRow("no password") << "No rconpassword set.\n" << "dmflags" << int(Kind::NoPassword) << "" << ""
+                                     << unsigned(MaintainedNew | Original);
+        QTest::newRow("a late answer to a set before the value")
+            << "g_weaponDisable will be changed upon restarting.\n^9Cvar ^7dmflags = ^9\"^78^9\"^7\n" << "dmflags"
+            << int(Kind::Value) << "8" << "" << unsigned(MaintainedNew);
         QTest::newRow("another variable's answer") << "\"dmflags\" is:\"24^7\"\n" << "g_weaponDisable" << int(Kind::Other)
-                                                   << "" << "";
-        QTest::newRow("a longer name") << "\"dmflags2\" is:\"24^7\"\n" << "dmflags" << int(Kind::Other) << "" << "";
-        QTest::newRow("unknown") << "unknown command: g_weaponDisable\n" << "g_weaponDisable" << int(Kind::Unknown) << ""
-                                 << "";
-        QTest::newRow("another unknown") << "unknown command: dmflags\n" << "g_weaponDisable" << int(Kind::Other) << ""
-                                         << "";
-        QTest::newRow("bad password") << "Bad rconpassword.\n" << "dmflags" << int(Kind::BadPassword) << "" << "";
-        QTest::newRow("no password") << "No rconpassword set on the server.\n" << "dmflags" << int(Kind::NoPassword)
-                                     << "" << "";
-        QTest::newRow("empty: the answer to set") << "" << "dmflags" << int(Kind::Other) << "" << "";
-        QTest::newRow("value never closed") << "\"dmflags\" is:\"24" << "dmflags" << int(Kind::Other) << "" << "";
-        QTest::newRow("cut short") << "\"dmfl" << "dmflags" << int(Kind::Other) << "" << "";
+                                                   << "" << "" << any;
+        QTest::newRow("another variable's, maintained-new") << "^9Cvar ^7dmflags2 = ^9\"^78^9\"^7\n" << "dmflags"
+                                                            << int(Kind::Other) << "" << "" << any;
+        QTest::newRow("a longer name") << "\"dmflags2\" is:\"24^7\"\n" << "dmflags" << int(Kind::Other) << "" << "" << any;
+        QTest::newRow("another unknown") << "unknown command: dmflags\n" << "g_weaponDisable" << int(Kind::Other) << "" << ""
+                                         << any;
+        QTest::newRow("empty: a set's answer or an end") << "" << "dmflags" << int(Kind::Empty) << "" << "" << any;
+        QTest::newRow("value never closed") << "\"dmflags\" is:\"24" << "dmflags" << int(Kind::Other) << "" << "" << any;
+        QTest::newRow("maintained-new never closed") << "^9Cvar ^7dmflags = ^9\"^724" << "dmflags" << int(Kind::Other) << ""
+                                                     << "" << any;
+        QTest::newRow("cut short") << "\"dmfl" << "dmflags" << int(Kind::Other) << "" << "" << any;
     }
     void consoleAnswers()
     {
@@ -133,10 +206,31 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, value);
         QFETCH(QString, latched);
+        QFETCH(unsigned, from);
         const ConsoleReading reading = ReadConsoleAnswer(printed.toStdString(), name.toStdString());
         QCOMPARE(int(reading.What), kind);
         QCOMPARE(QString::fromStdString(reading.Value), value);
         QCOMPARE(QString::fromStdString(reading.Latched.value_or("")), latched);
+        QCOMPARE(reading.From, from);
+    }
+
+    void setAnswers_data()
+    {
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<bool>("latched");
+        QTest::newRow("nothing printed") << "" << false;
+        QTest::newRow("maintained-new, standin, originals") << "g_weaponDisable will be changed upon restarting.\n" << true;
+        QTest::newRow("maintained-old") << "g_weaponDisable will be changed to \"4\" upon restarting.\n" << true;
+        QTest::newRow("maintained-old, again") << "Cvar g_weaponDisable is already latched to \"4\".\n" << true;
+        QTest::newRow("maintained-old, back to the running value")
+            << "Cvar g_weaponDisable is no longer latched to \"4\".\n" << false;
+        QTest::newRow("anything else") << "unknown command: set\n" << false;
+    }
+    void setAnswers()
+    {
+        QFETCH(QString, printed);
+        QFETCH(bool, latched);
+        QCOMPARE(SetIsLatched(printed.toStdString()), latched);
     }
 
     void statusAnswers()
@@ -154,17 +248,47 @@ private slots:
         QCOMPARE(ReadStatusAnswer("statusResponse\n\\a\\1\\b")->Info.size(), std::size_t(1));
     }
 
+    // cvarlist rows in each dialect's shape, one datagram at a time.
+    void variableLists_data()
+    {
+        QTest::addColumn<QStringList>("datagrams");
+        QTest::addColumn<QString>("expected");  // name=value[>latched] ..., then "| total"
+        QTest::newRow("maintained-new")
+            << QStringList{"S    A   ^7 dmflags = ^9\"^724^9\"^7\nS    AL  ^7 g_weaponDisable = ^9\"^70^9\"^7, latched = "
+                           "^9\"^748^9\"^7\n        ?^7 vk_adminControl3 = ^9\"^75^9\"^7\n\n3 total cvars\n"}
+            << "dmflags=24 g_weapondisable=0>48 vk_admincontrol3=5 | 3";
+        QTest::newRow("maintained-new, a row cut between its flags and its name")
+            << QStringList{"S    A   ^7 dmflags = ^9\"^724^9\"^7\nS    A", "L  ^7 g_weaponDisable = ^9\"^70^9\"^7\n\n2 total cvars\n"}
+            << "dmflags=24 g_weapondisable=0 | 2";
+        QTest::newRow("the same datagrams the other way round")
+            << QStringList{"L  ^7 g_weaponDisable = ^9\"^70^9\"^7\n\n2 total cvars\n", "S    A   ^7 dmflags = ^9\"^724^9\"^7\nS    A"}
+            << "dmflags=24 g_weapondisable=0 | 2";
+        QTest::newRow("standin") << QStringList{"S    A    dmflags \"24\"\n          sv_x \"a b\"\n\n2 total cvars\n2 cvar indexes\n"}
+                                 << "dmflags=24 sv_x=a b | 2";
+        QTest::newRow("original, a datagram a column")
+            << QStringList{"S", " ", "U", " ", " ", " ", " ", " dmflags \"24\"\n", "\n1 total cvars\n", "1 cvar indexes\n"}
+            << "dmflags=24 | 1";
+        QTest::newRow("maintained-old") << QStringList{"^7S^7 ^7 ^7 ^7A^7 ^7 ^7 dmflags \"24\"\n"} << "dmflags=24 | -";
+        // A name at a flag letter, and flags that start the datagram.
+        QTest::newRow("names that start like flags")
+            << QStringList{"   R     ^7 RMG = ^9\"^70^9\"^7\n s R     ^7 sv_cheats = ^9\"^70^9\"^7\n"} << "rmg=0 sv_cheats=0 | -";
+        QTest::newRow("a lost part: fewer rows than the total")
+            << QStringList{"S    A    dmflags \"24\"\n\n2 total cvars\n"} << "dmflags=24 | 2";
+        QTest::newRow("not rows") << QStringList{"hello \"x\" there\nS    A    two words \"1\"\nS    A    q\"x\" \"1\"\n"} << " | -";
+    }
     void variableLists()
     {
-        VariableList list = ReadVariableList("S    A    dmflags \"24\"\n        ? vk_adminControl3 \"5\"\n");
-        QCOMPARE(list.Values["dmflags"], std::string("24"));
-        QCOMPARE(list.Values["vk_admincontrol3"], std::string("5"));
-        QVERIFY(!list.Complete());
-        list = ReadVariableList("S    A    dmflags \"24\"\n          sv_x \"a b\"\n\n2 total cvars\n2 cvar indexes\n");
-        QVERIFY(list.Complete());
-        QCOMPARE(list.Values["sv_x"], std::string("a b"));
-        // A line lost between datagrams: fewer than the total, not complete.
-        QVERIFY(!ReadVariableList("S    A    dmflags \"24\"\n\n2 total cvars\n").Complete());
+        QFETCH(QStringList, datagrams);
+        QFETCH(QString, expected);
+        VariableList list;
+        for (const QString& datagram : datagrams)
+            AddVariableRows(datagram.toStdString(), list);
+        QStringList rows;
+        for (const auto& [name, held] : list.Values)
+            rows << QString::fromStdString(name + "=" + held.Value + (held.Latched ? ">" + *held.Latched : ""));
+        const QString total = list.Total ? QString::number(*list.Total) : "-";
+        QCOMPARE(rows.join(' ') + " | " + total, expected);
+        QCOMPARE(list.Complete(), list.Total && *list.Total == list.Values.size());
     }
 
     void shownTextHoldsNoControls()
@@ -224,14 +348,20 @@ private slots:
             << QStringList{value} << RemoteOutcome::Answered << "24" << 1;
         QTest::newRow("repeated answer") << QStringList{} << QStringList{value + "|" + value} << RemoteOutcome::Answered
                                          << "24" << 1;
-        QTest::newRow("never answered") << QStringList{} << QStringList{"-", "-", "-"} << RemoteOutcome::NoAnswer << ""
-                                        << 3;
+        // Sent again until the total is spent, but never past the burst the server takes.
+        QTest::newRow("never answered") << QStringList{} << QStringList{} << RemoteOutcome::NoAnswer << "" << 9;
         QTest::newRow("wrong password, never sent again")
             << QStringList{} << QStringList{"Bad rconpassword.\n"} << RemoteOutcome::BadPassword << "" << 1;
         QTest::newRow("no password set") << QStringList{} << QStringList{"No rconpassword set on the server.\n"}
                                          << RemoteOutcome::NoPassword << "" << 1;
         QTest::newRow("unknown variable") << QStringList{} << QStringList{"unknown command: dmflags\n"}
                                           << RemoteOutcome::UnknownVariable << "" << 1;
+        // Nothing printed is an unknown name on maintained-new, or an earlier
+        // answer's end: asked once more, nothing again tells.
+        QTest::newRow("nothing printed, twice") << QStringList{} << QStringList{"", ""} << RemoteOutcome::UnknownVariable
+                                                << "" << 2;
+        QTest::newRow("nothing printed, then the value") << QStringList{} << QStringList{"", value}
+                                                         << RemoteOutcome::Answered << "24" << 2;
         QTest::newRow("a flood past the cap") << QStringList(70, QString(1000, 'x')) << QStringList{value}
                                               << RemoteOutcome::TooLarge << "" << 1;
     }
@@ -252,7 +382,8 @@ private slots:
                     datagrams.push_back(Print(part.toStdString()));
             server.Answers.push_back(datagrams);
         }
-        RemoteConsole console(server, "pw", Quick());
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
         QCOMPARE(console.Read("dmflags", reading), outcome);
         if (outcome == RemoteOutcome::Answered)
@@ -262,18 +393,180 @@ private slots:
     }
 
     // cvarlist's answer in several datagrams ends at its closing line; one
-    // lost on the way asks again.
+    // lost on the way asks again, from a clean start: only that try's rows
+    // and bytes count.
     void variableListEndsAtItsLastLine()
     {
         ScriptedServer server;
-        const std::vector<std::string> whole = {Print("S    A    dmflags \"24\"\n"), Print("        ? vk_adminC"),
-                                                Print("ontrol3 \"5\"\n\n2 total cvars\n2 cvar indexes\n")};
+        const std::vector<std::string> whole = {Print("S    A    dmflags \"24\"\nS   "), Print(" A   ? vk_adminControl3 \"5\"\n"),
+                                                Print("\n2 total cvars\n2 cvar indexes\n")};
         server.Answers = {{whole[0], whole[2]}, whole};
-        RemoteConsole console(server, "pw", Quick());
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", Quick(), &record);
         VariableList list;
         QCOMPARE(console.List(list), RemoteOutcome::Answered);
-        QCOMPARE(list.Values["vk_admincontrol3"], std::string("5"));
+        QCOMPARE(list.Find("vk_adminControl3")->Value, std::string("5"));
+        QVERIFY(list.Complete());
         QCOMPARE(server.Sent.size(), std::size_t(2));
+    }
+
+    // A network that repeats and reorders datagrams: the rows the server
+    // sent, and none made up of two pieces.
+    void variableListsRepeatedAndReordered()
+    {
+        ScriptedServer server;
+        const std::string a = Print("S    A   ^7 dmflags = ^9\"^724^9\"^7\nS    A"),
+                          b = Print("   ^7 g_weaponDisable = ^9\"^70^9\"^7\n         ^7 sv_x = ^9\"^71^9\"^7\n   "),
+                          c = Print("      ^7 vk_adminControl3 = ^9\"^75^9\"^7\n\n4 total cvars\n");
+        server.Answers = {{c, b, b, a, c}};
+        PaceRecord record = Knowing(MaintainedNew);
+        RemoteConsole console(server, "pw", Quick(), &record);
+        VariableList list;
+        QCOMPARE(console.List(list), RemoteOutcome::Answered);
+        QCOMPARE(list.Values.size(), std::size_t(4));
+        QCOMPARE(list.Find("g_weaponDisable")->Value, std::string("0"));
+        QCOMPARE(list.Find("sv_x")->Value, std::string("1"));
+        QCOMPARE(server.Sent.size(), std::size_t(1));
+    }
+
+    // Each try's bytes count alone toward the cap: a 40 KB answer lost in
+    // part, then whole, is taken.
+    void theCapCountsOneTry()
+    {
+        ScriptedServer server;
+        std::vector<std::string> whole;
+        for (int i = 0; i < 40; ++i)
+            whole.push_back(Print("S    A    sv_filler" + std::to_string(i) + " \"" + std::string(960, 'x') + "\"\n"));
+        whole.push_back(Print("\n40 total cvars\n"));
+        std::vector<std::string> cut(whole.begin() + 1, whole.end());
+        server.Answers = {cut, whole};
+        PaceRecord record = Knowing(Standin);
+        RemoteTiming timing = Quick();
+        timing.Try = 100ms;
+        RemoteConsole console(server, "pw", timing, &record);
+        VariableList list;
+        QCOMPARE(console.List(list), RemoteOutcome::Answered);
+        QCOMPARE(list.Values.size(), std::size_t(40));
+    }
+
+    // The originals: a datagram for each line, the latched one after the
+    // value, an empty one at the end. The console waits for the end mark, and
+    // learns the dialect from it; a server that sends none is no original.
+    void originalsEndTheirAnswers()
+    {
+        ScriptedServer server;
+        server.Answers = {{Print("\"g_weaponDisable\" is:\"0^7\" default:\"0^7\"\n"), Print("latched: \"32\"\n"), Print("")}};
+        PaceRecord record;  // nothing known yet
+        RemoteTiming timing = Quick();
+        timing.Total = 2s;  // the originals take a console command each 500 ms
+        RemoteConsole console(server, "pw", timing, &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("g_weaponDisable", reading), RemoteOutcome::Answered);
+        QCOMPARE(reading.Latched.value_or(""), std::string("32"));
+        server.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")}};
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(console.Speaks(), Dialects(Original));
+        QVERIFY(!console.ListsCheaply());
+
+        ScriptedServer standin;
+        standin.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n")}};
+        PaceRecord fresh;
+        RemoteConsole second(standin, "pw", Quick(), &fresh);
+        QCOMPARE(second.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(second.Speaks(), Dialects(Standin));
+        QVERIFY(second.ListsCheaply());
+    }
+
+    // Where a value waits, the set says so; a set is sent once, whatever comes.
+    void setsAreSentOnce_data()
+    {
+        QTest::addColumn<QStringList>("answer");
+        QTest::addColumn<RemoteOutcome>("outcome");
+        QTest::addColumn<bool>("latched");
+        QTest::newRow("nothing printed") << QStringList{""} << RemoteOutcome::Answered << false;
+        QTest::newRow("latched") << QStringList{"g_weaponDisable will be changed upon restarting.\n"} << RemoteOutcome::Answered
+                                 << true;
+        QTest::newRow("lost") << QStringList{} << RemoteOutcome::NoAnswer << false;
+        QTest::newRow("refused") << QStringList{"Bad rconpassword.\n"} << RemoteOutcome::BadPassword << false;
+    }
+    void setsAreSentOnce()
+    {
+        QFETCH(QStringList, answer);
+        QFETCH(RemoteOutcome, outcome);
+        QFETCH(bool, latched);
+        ScriptedServer server;
+        std::vector<std::string> datagrams;
+        for (const QString& text : answer)
+            datagrams.push_back(Print(text.toStdString()));
+        server.Answers = {datagrams};
+        PaceRecord record = Knowing(MaintainedNew);
+        RemoteConsole console(server, "pw;x", Quick(), &record);
+        bool said = !latched;
+        QCOMPARE(console.Set("g_weaponDisable", 32, said), outcome);
+        QCOMPARE(said, latched);
+        QCOMPARE(server.Sent, std::vector<std::string>{Mark + "rcon pw;x set g_weaponDisable \"32\""});
+    }
+
+    // The pace: 550 ms between console commands where the server may be an
+    // original; elsewhere a burst of 9, then about one a second.
+    void pacing()
+    {
+        using Clock = std::chrono::steady_clock;
+        PaceRecord record;
+        Pacer pacer(record);
+        const Clock::time_point now = Clock::now();
+        QVERIFY(pacer.When(true) <= now + 5ms);
+        pacer.Sent(true, now);
+        QVERIFY(pacer.When(true) >= now + Pacer::ConsoleSpacing - 1ms);
+        QVERIFY(pacer.When(false) <= now + 5ms);  // a status is no console command
+        pacer.Learn(Standin);
+        QVERIFY(pacer.When(true) <= now + 5ms);
+        for (int i = 1; i < 9; ++i)
+            pacer.Sent(false, now);
+        QVERIFY(pacer.When(false) >= now + 900ms);
+        QVERIFY(pacer.When(false) <= now + 1100ms);
+        // The record goes through its file's text and back.
+        const PaceRecord again = PaceRecord::FromText(record.Text());
+        QCOMPARE(again.Learned, Dialects(Standin));
+        QCOMPARE(again.LastConsoleMs, record.LastConsoleMs);
+        QCOMPARE(PaceRecord::FromText("pace 1 99999999999999 0 0 15").LastConsoleMs, 0);  // from before a reboot
+        QCOMPARE(PaceRecord::FromText("garbage").Learned, Dialects(AnyDialect));
+        // An answer no possible dialect gives: believed.
+        pacer.Learn(MaintainedNew);
+        QCOMPARE(pacer.Learned(), Dialects(MaintainedNew));
+    }
+
+    // A name's addresses are tried in turn until one answers.
+    void everyAddressOfAName()
+    {
+        ScriptedServer server;
+        server.Addresses = 3;
+        server.Answers = {{}, {}, {Print("\"dmflags\" is:\"24^7\"\n")}};
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(reading.Value, std::string("24"));
+        QCOMPARE(server.Address, 2);
+    }
+
+    // No two status requests carry the same challenge, so no one can answer
+    // one before it is asked.
+    void challengesCannotBeForeseen()
+    {
+        std::set<std::string> challenges;
+        for (int i = 0; i < 20; ++i) {
+            ScriptedServer server;
+            PaceRecord record = Knowing(Standin);
+            RemoteTiming timing = Quick();
+            timing.Total = 1ms;
+            RemoteConsole console(server, "", timing, &record);
+            StatusAnswer answer;
+            console.Status(answer);
+            QCOMPARE(server.Sent.size(), std::size_t(1));
+            challenges.insert(server.Sent.front());
+        }
+        QCOMPARE(challenges.size(), std::size_t(20));
     }
 
     // The whole exchange ends within its total, whatever the tries allow.
@@ -282,9 +575,9 @@ private slots:
         ScriptedServer server;
         RemoteTiming timing;
         timing.Try = 200ms;
-        timing.Tries = 100;
         timing.Total = 300ms;
-        RemoteConsole console(server, "pw", timing);
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
         const auto start = std::chrono::steady_clock::now();
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::NoAnswer);

@@ -4,7 +4,9 @@
 
 #include <asio.hpp>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -20,11 +22,18 @@ public:
             error = "cannot resolve " + server.Host + (failure ? ": " + failure.message() : "");
             return false;
         }
-        server_ = found.begin()->endpoint();
-        socket_.open(server_.protocol(), failure);
-        if (failure)
-            error = "cannot open a socket: " + failure.message();
-        return !failure;
+        for (const auto& entry : found)
+            if (std::ranges::find(addresses_, entry.endpoint()) == addresses_.end())
+                addresses_.push_back(entry.endpoint());
+        return OpenTo(0, error);
+    }
+
+    bool NextAddress() override
+    {
+        if (addresses_.size() < 2)
+            return false;
+        std::string ignored;
+        return OpenTo((current_ + 1) % addresses_.size(), ignored);
     }
 
     void Send(std::string_view payload) override
@@ -35,6 +44,8 @@ public:
 
     std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
     {
+        if (std::chrono::steady_clock::now() >= until)
+            return Waiting();
         for (;;) {
             std::optional<std::string> got;
             bool done = false;
@@ -53,13 +64,50 @@ public:
             }
             if (!got)
                 return std::nullopt;
-            // Only the server that was asked: anyone may send to this port.
-            if (from == server_)
+            if (FromServer(from))
                 return got;
         }
     }
 
 private:
+    // Only the server that was asked, its address and its port: anyone may
+    // send to this socket.
+    bool FromServer(const asio::ip::udp::endpoint& from) const
+    {
+        return from.address() == server_.address() && from.port() == server_.port();
+    }
+
+    // A datagram already here, without waiting.
+    std::optional<std::string> Waiting()
+    {
+        asio::error_code failure;
+        while (socket_.available(failure) > 0 && !failure) {
+            asio::ip::udp::endpoint from;
+            const std::size_t size = socket_.receive_from(asio::buffer(buffer_), from, 0, failure);
+            if (failure)
+                break;
+            if (FromServer(from))
+                return std::string(buffer_.data(), size);
+        }
+        return std::nullopt;
+    }
+
+    // A socket of the address's own family, towards the address alone.
+    bool OpenTo(std::size_t index, std::string& error)
+    {
+        asio::error_code failure;
+        if (socket_.is_open())
+            socket_.close(failure);
+        current_ = index;
+        server_ = addresses_[index];
+        socket_.open(server_.protocol(), failure);
+        if (failure)
+            error = "cannot open a socket: " + failure.message();
+        return !failure;
+    }
+
+    std::vector<asio::ip::udp::endpoint> addresses_;
+    std::size_t current_ = 0;
     asio::io_context context_;  // before the socket, which it outlives
     asio::ip::udp::socket socket_{context_};
     asio::ip::udp::endpoint server_;

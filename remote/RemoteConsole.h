@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pacing.h"
 #include "ServerAnswers.h"
 
 #include <chrono>
@@ -26,6 +27,9 @@ public:
     virtual void Send(std::string_view payload) = 0;
     // The next datagram from the server, or nothing once until has passed.
     virtual std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) = 0;
+    // Turns to the next address the server's name resolved to (round and
+    // round); false where there is no other.
+    virtual bool NextAddress() { return false; }
 };
 // Resolves the server's name and opens a socket to it; nothing, with the
 // reason in error, when the name does not resolve or no socket opens.
@@ -33,7 +37,6 @@ std::unique_ptr<Datagrams> OpenDatagrams(const ServerAddress& server, std::strin
 
 struct RemoteTiming {
     std::chrono::milliseconds Try{700};     // the wait for one answer before the request goes again
-    int Tries = 4;                          // a lost datagram is sent again, up to this many times in all
     std::chrono::milliseconds Total{5000};  // the whole command's wait
 };
 
@@ -41,36 +44,55 @@ struct RemoteTiming {
 enum class RemoteOutcome { Answered, NoAnswer, BadPassword, NoPassword, UnknownVariable, TooLarge };
 
 // The engine family's out-of-band protocol over one server's datagrams: the
-// public status and the remote console. One request at a time; an answer
-// counts only where it names what was asked (or, for a status, carries the
-// request's own challenge), so a late or repeated answer to an earlier
-// request is passed over. A wrong password is never sent twice.
+// public status and the remote console, in any of the consoles' dialects.
+// One request at a time, paced to the server's limits; an answer counts
+// only where it names what was asked (or, for a status, carries the
+// request's own challenge), and datagrams that were waiting before a
+// request are dropped unread. A wrong password is never sent twice.
 class RemoteConsole {
 public:
-    RemoteConsole(Datagrams& datagrams, std::string password, RemoteTiming timing);
+    // The record is shared with the other programs that talk to the server
+    // (ServerTurns.h); without one, the console keeps its own.
+    RemoteConsole(Datagrams& datagrams, std::string password, RemoteTiming timing, PaceRecord* record = nullptr);
 
-    // Largest answer taken, all its datagrams together.
+    // Largest answer taken, all the datagrams of one try together.
     static constexpr std::size_t AnswerCap = 64 * 1024;
 
     RemoteOutcome Status(StatusAnswer& answer);
     // The variable's value (and a value latched for the next map).
     RemoteOutcome Read(std::string_view name, ConsoleReading& reading);
-    // Sends set NAME "VALUE" once and waits for nothing: its answer names
-    // nothing, so only a reading after it tells what the server holds.
-    void Set(std::string_view name, std::uint32_t value);
-    // Every variable's value, by cvarlist: one request, several datagrams.
+    // Sends set NAME "VALUE" once and waits a little for its answer, which
+    // names nothing: only a reading after it tells what the server holds.
+    // latched tells whether the server said the value waits for the next map.
+    RemoteOutcome Set(std::string_view name, std::uint32_t value, bool& latched);
+    // Every variable's value, by cvarlist: one request, many datagrams.
     RemoteOutcome List(VariableList& list);
+    // Whether a cvarlist is cheap here: on the originals it is a datagram
+    // for each column of each row, so variables are read one by one there.
+    bool ListsCheaply() const { return !(pacer_.Learned() & Original); }
 
     bool TimeLeft() const;
+    // Whether the server has answered anything yet, and the time waited since the start.
+    bool Heard() const { return heard_; }
+    std::chrono::steady_clock::duration Waited() const;
+    Dialects Speaks() const { return pacer_.Learned(); }
 
 private:
-    enum class Take { Done, More, Ignore, TooLarge, BadPassword, NoPassword, Unknown };
-    template <class Accept>
-    RemoteOutcome Ask(const std::string& request, Accept accept);
+    enum class Take { Done, Whole, More, Ignore, Again, TooLarge, BadPassword, NoPassword, Unknown };
+    template <class Judge>
+    RemoteOutcome Ask(const std::string& request, bool console, bool once, Judge judge);
     std::string Console(std::string_view command) const;
+    bool WaitForPace(bool console);
+    void Drain();
+    std::chrono::steady_clock::duration Linger() const;
 
     Datagrams& datagrams_;
     std::string password_;
     RemoteTiming timing_;
+    std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point deadline_;
+    PaceRecord ownRecord_;
+    Pacer pacer_;
+    bool heard_ = false;
+    std::chrono::steady_clock::duration trip_{};
 };

@@ -1,0 +1,302 @@
+#include "RemoteConsole.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A status answer carries the challenge its request gave: a fresh one each
+// time, from the system's randomness, which no one else can foresee.
+std::string Challenge()
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::random_device random;
+    std::string challenge;
+    for (int i = 0; i < 16; ++i)
+        challenge += digits[random() % 16];
+    return challenge;
+}
+
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::optional<ServerAddress> ParseServerAddress(std::string_view text, std::string& error)
+{
+    ServerAddress server;
+    server.Shown = std::string(text);
+    std::string_view host = text;
+    std::optional<std::string_view> port;
+    if (text.starts_with('[')) {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos || (close + 1 < text.size() && text[close + 1] != ':')) {
+            error = "an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT";
+            return std::nullopt;
+        }
+        host = text.substr(1, close - 1);
+        if (close + 1 < text.size())
+            port = text.substr(close + 2);
+    } else if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        if (text.find(':', colon + 1) != std::string_view::npos) {
+            error = "an IPv6 address goes in brackets: [" + std::string(text) + "]";
+            return std::nullopt;
+        }
+        host = text.substr(0, colon);
+        port = text.substr(colon + 1);
+    }
+    if (host.empty()) {
+        error = "no host name or address";
+        return std::nullopt;
+    }
+    if (port) {
+        const unsigned long number = AllDigits(*port) && port->size() <= 5 ? std::stoul(std::string(*port)) : 0;
+        if (number < 1 || number > 65535) {
+            error = "the port is a number from 1 to 65535";
+            return std::nullopt;
+        }
+        server.Port = static_cast<std::uint16_t>(number);
+    }
+    server.Host = std::string(host);
+    return server;
+}
+
+RemoteConsole::RemoteConsole(Datagrams& datagrams, std::string password, RemoteTiming timing, PaceRecord* record)
+    : datagrams_(datagrams),
+      password_(std::move(password)),
+      timing_(timing),
+      start_(Clock::now()),
+      deadline_(start_ + timing.Total),
+      pacer_(record ? *record : ownRecord_)
+{
+}
+
+bool RemoteConsole::TimeLeft() const
+{
+    return Clock::now() < deadline_;
+}
+
+Clock::duration RemoteConsole::Waited() const
+{
+    return Clock::now() - start_;
+}
+
+std::string RemoteConsole::Console(std::string_view command) const
+{
+    return "rcon " + password_ + " " + std::string(command);
+}
+
+bool RemoteConsole::WaitForPace(bool console)
+{
+    const Clock::time_point when = pacer_.When(console);
+    if (when >= deadline_)
+        return false;
+    std::this_thread::sleep_until(when);
+    return true;
+}
+
+void RemoteConsole::Drain()
+{
+    while (datagrams_.Receive(Clock::now()))
+        heard_ = true;
+}
+
+// How long to wait after an answer that looks whole for more of it: the
+// datagrams of one answer leave the server together.
+Clock::duration RemoteConsole::Linger() const
+{
+    return std::clamp<Clock::duration>(3 * trip_, std::chrono::milliseconds(20), std::chrono::milliseconds(200));
+}
+
+// Sends the request, again after each try's wait until the total is spent
+// (or only once), and hands each out-of-band text that comes to the judge;
+// a call with no text tells the judge a whole answer has had its quiet.
+template <class Judge>
+RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool once, Judge judge)
+{
+    const std::string payload = "\xff\xff\xff\xff" + request;
+    while (WaitForPace(console)) {
+        Drain();
+        datagrams_.Send(payload);
+        const Clock::time_point sent = Clock::now();
+        pacer_.Sent(console, sent);
+        std::size_t taken = 0;
+        bool answered = false;
+        bool whole = false;
+        bool again = false;
+        Clock::time_point until = std::min(sent + timing_.Try, deadline_);
+        while (!again) {
+            const std::optional<std::string> datagram = datagrams_.Receive(until);
+            std::optional<std::string_view> text;
+            if (datagram) {
+                taken += datagram->size();
+                if (taken > AnswerCap)
+                    return RemoteOutcome::TooLarge;
+                text = OutOfBandText(*datagram);
+                if (!text)
+                    continue;
+                heard_ = true;
+                if (!answered)
+                    trip_ = Clock::now() - sent;
+                answered = true;
+            } else if (!whole) {
+                break;
+            }
+            switch (judge(text)) {
+            case Take::Done:
+                return RemoteOutcome::Answered;
+            case Take::Whole:
+                whole = true;
+                until = std::min(Clock::now() + Linger(), deadline_);
+                break;
+            case Take::Again:
+                again = true;
+                break;
+            case Take::TooLarge:
+                return RemoteOutcome::TooLarge;
+            case Take::BadPassword:
+                return RemoteOutcome::BadPassword;
+            case Take::NoPassword:
+                return RemoteOutcome::NoPassword;
+            case Take::Unknown:
+                return RemoteOutcome::UnknownVariable;
+            case Take::More:
+            case Take::Ignore:
+                break;
+            }
+            if (!datagram && !again)
+                break;  // a judge that neither ends nor asks again after the quiet: this try is over
+        }
+        if (once)
+            break;
+        // Nothing heard from this address yet: the name's next one may answer.
+        if (!heard_)
+            datagrams_.NextAddress();
+    }
+    return RemoteOutcome::NoAnswer;
+}
+
+RemoteOutcome RemoteConsole::Status(StatusAnswer& answer)
+{
+    const std::string challenge = Challenge();
+    return Ask("getstatus " + challenge, false, false, [&](std::optional<std::string_view> text) {
+        if (!text)
+            return Take::Done;
+        std::optional<StatusAnswer> status = ReadStatusAnswer(*text);
+        if (!status || status->Value("challenge") != challenge)
+            return Take::Ignore;
+        answer = std::move(*status);
+        return Take::Done;
+    });
+}
+
+RemoteOutcome RemoteConsole::Read(std::string_view name, ConsoleReading& reading)
+{
+    int emptyAnswers = 0;
+    bool valueSeen = false;
+    return Ask(Console(name), true, false, [&](std::optional<std::string_view> text) {
+        if (!text) {
+            // Nothing printed, and nothing after it: an unknown name on some
+            // servers, or an earlier answer's end. Only twice in a row tells.
+            if (!valueSeen)
+                return ++emptyAnswers >= 2 ? Take::Unknown : Take::Again;
+            // No end mark came after the value: not one of the originals.
+            pacer_.Learn(reading.From & ~static_cast<Dialects>(Original));
+            return Take::Done;
+        }
+        const std::optional<std::string_view> printed = PrintedText(*text);
+        if (!printed)
+            return Take::Ignore;
+        const ConsoleReading part = ReadConsoleAnswer(*printed, name);
+        using Kind = ConsoleReading::Kind;
+        switch (part.What) {
+        case Kind::Value:
+            reading = part;
+            valueSeen = true;
+            pacer_.Learn(part.From);
+            // The originals send a latched line in a datagram of its own, then an empty one.
+            return part.Latched || !(pacer_.Learned() & Original) ? Take::Done : Take::Whole;
+        case Kind::Latched:
+            if (!valueSeen)
+                return Take::Ignore;
+            reading.Latched = part.Latched;
+            return Take::Done;
+        case Kind::Empty:
+            if (valueSeen) {
+                pacer_.Learn(Original);  // only they mark an answer's end
+                return Take::Done;
+            }
+            return Take::Whole;  // the value may yet come
+        case Kind::Unknown:
+            pacer_.Learn(part.From);
+            return Take::Unknown;
+        case Kind::BadPassword:
+        case Kind::NoPassword:
+            pacer_.Learn(part.From);
+            return part.What == Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+        case Kind::Other:
+            break;
+        }
+        return Take::Ignore;
+    });
+}
+
+RemoteOutcome RemoteConsole::Set(std::string_view name, std::uint32_t value, bool& latched)
+{
+    latched = false;
+    // Nothing but a name and plain digits: the console would read more.
+    const std::string command = "set " + std::string(name) + " \"" + std::to_string(value) + "\"";
+    return Ask(Console(command), true, true, [&](std::optional<std::string_view> text) {
+        if (!text)
+            return Take::Done;
+        const std::optional<std::string_view> printed = PrintedText(*text);
+        if (!printed)
+            return Take::Ignore;
+        if (const auto refusal = PasswordRefusal(*printed))
+            return *refusal == ConsoleReading::Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+        if (printed->empty())
+            return Take::Done;
+        latched = latched || SetIsLatched(*printed);
+        return pacer_.Learned() & Original ? Take::Whole : Take::Done;
+    });
+}
+
+RemoteOutcome RemoteConsole::List(VariableList& list)
+{
+    std::set<std::string> seen;
+    std::optional<std::size_t> lastCount;
+    return Ask(Console("cvarlist"), true, false, [&](std::optional<std::string_view> text) {
+        if (!text) {
+            // The closing line came, yet rows are missing: lost on the way,
+            // or the server counts rows it does not print. The same count
+            // twice tells the second.
+            if (lastCount == list.Values.size())
+                return Take::Done;
+            lastCount = list.Values.size();
+            list = {};
+            seen.clear();
+            return Take::Again;
+        }
+        const std::optional<std::string_view> printed = PrintedText(*text);
+        if (!printed)
+            return Take::Ignore;
+        if (const auto refusal = PasswordRefusal(*printed))
+            return *refusal == ConsoleReading::Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+        // A datagram the network repeated says nothing new.
+        if (!seen.insert(std::string(*printed)).second)
+            return Take::Ignore;
+        AddVariableRows(*printed, list);
+        if (list.Complete()) {
+            pacer_.Learn(list.From);
+            return Take::Done;
+        }
+        return list.Total ? Take::Whole : Take::More;
+    });
+}
