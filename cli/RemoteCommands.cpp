@@ -140,7 +140,8 @@ int Failed(const Connection& connection, RemoteOutcome outcome, std::string_view
     case RemoteOutcome::NoAnswer:
         // The time really waited, and never "no answer" from a server that answered.
         message = connection.Console->Heard()
-                      ? "the server stopped answering (" + Seconds(connection.Console->Waited()) + " s waited in all)"
+                      ? "no answer from " + host + " to the last request, though it answered before (" +
+                            Seconds(connection.Console->Waited()) + " s waited in all)"
                       : "no answer from " + host + " in " + Seconds(connection.Console->Waited()) + " s (is a server running there?)";
         break;
     case RemoteOutcome::BadPassword:
@@ -256,6 +257,11 @@ int Status(const ServerOptions& options, bool asJson)
             if (console.ListsCheaply()) {
                 if (const RemoteOutcome outcome = console.List(list); outcome != RemoteOutcome::Answered)
                     return Failed(connection, outcome);
+                // A value waiting for the next map shows only in a read there.
+                if (console.Speaks() & LatchWeapons & ~RowsShowLatched)
+                    for (const char* latching : {"g_weaponDisable", "g_forcePowerDisable"})
+                        if (ConsoleReading reading; list.Find(latching) && console.Read(latching, reading) == RemoteOutcome::Answered)
+                            list.Put(latching, {reading.Value, reading.Latched});
                 break;
             }
             ConsoleReading reading;

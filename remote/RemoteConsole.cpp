@@ -104,8 +104,8 @@ bool RemoteConsole::WaitForPace(bool console)
 
 void RemoteConsole::Drain()
 {
-    while (datagrams_.Receive(Clock::now()))
-        heard_ = true;
+    while (datagrams_.Receive(Clock::now())) {
+    }
 }
 
 // How long to wait after an answer that looks whole for more of it: the
@@ -142,14 +142,17 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
                 text = OutOfBandText(*datagram);
                 if (!text)
                     continue;
-                heard_ = true;
-                if (!answered)
-                    trip_ = Clock::now() - sent;
-                answered = true;
             } else if (!whole) {
                 break;
             }
-            switch (judge(text)) {
+            const Take take = judge(text);
+            // Heard: the server answered this request, whatever it said.
+            if (datagram && take != Take::Ignore) {
+                if (!answered)
+                    trip_ = Clock::now() - sent;
+                answered = heard_ = true;
+            }
+            switch (take) {
             case Take::Done:
                 return RemoteOutcome::Answered;
             case Take::Whole:

@@ -72,7 +72,7 @@ public:
     bool ListsCheaply() const { return !(pacer_.Learned() & Original); }
 
     bool TimeLeft() const;
-    // Whether the server has answered anything yet, and the time waited since the start.
+    // Whether the server has answered any request yet, and the time waited since the start.
     bool Heard() const { return heard_; }
     std::chrono::steady_clock::duration Waited() const;
     Dialects Speaks() const { return pacer_.Learned(); }

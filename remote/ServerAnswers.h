@@ -26,6 +26,11 @@ enum Dialect : unsigned {
 };
 using Dialects = unsigned;
 inline constexpr Dialects AnyDialect = MaintainedNew | Original | MaintainedOld | Standin;
+// The engines that latch the weapon and force-power variables (a set
+// takes effect at the next map), and those whose cvarlist rows show a
+// latched value; elsewhere only a read of the variable shows it.
+inline constexpr Dialects LatchWeapons = MaintainedNew | Original | MaintainedOld;
+inline constexpr Dialects RowsShowLatched = MaintainedNew;
 // "maintained-new", or "maintained-new or standin" while undecided.
 std::string DialectNames(Dialects dialects);
 

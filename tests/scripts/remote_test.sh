@@ -44,7 +44,7 @@ start_peer() {
 }
 peer_pids=()
 trap 'kill "$server" "${peer_pids[@]}" 2>/dev/null; cleanup' EXIT
-for mode in plain drop duplicate reorder forge; do start_peer "$mode" relay "$server_port" "$mode"; done
+for mode in plain drop duplicate reorder forge forgehost; do start_peer "$mode" relay "$server_port" "$mode"; done
 for mode in silent huge endless escapes latched; do start_peer "fake_$mode" fake "$mode"; done
 via() { echo "127.0.0.1:$(eval echo "\$${1}_port")"; }
 
@@ -106,7 +106,7 @@ refused_case() {
 BITMASKCALC_RCON_PASSWORD=wrong-one refused_case "a wrong password" "refused the remote console password" \
     apply "$(via plain)" dunmerle --value 1
 check "a wrong password leaves the value" "$(held dmflags)" 8
-BITMASKCALC_RCON_PASSWORD='two words' refused_case "a password the console would split" "'\"' or ';'" \
+BITMASKCALC_RCON_PASSWORD='two words' refused_case "a password the console would split" "would split it at" \
     apply "$(via plain)" dunmerle --value 1
 $peers ask "$server_port" 127.0.0.97 "rcon $BITMASKCALC_RCON_PASSWORD unset g_forcePowerDisable" >/dev/null 2>&1
 refused_case "a variable the server does not know" "does not know the variable g_forcePowerDisable" \
@@ -122,12 +122,12 @@ grep -q $'\x1b' out err && fail "an escape reached the terminal: $(od -c err | h
 grep -qF '"2[2J4" is not a value' err && echo "ok: the value shown without its escape" || fail "$(cat err)"
 run apply "$(via fake_latched)" dunmerle --value 8
 check "a latched value (status)" "$status" 0
-check "a latched value (output)" "$(cat out)" "$(via fake_latched): dmflags = 0 -> 8: +No Fall Damage (the server takes it at the next map)"
+check "a latched value (output)" "$(cat out)" "$(via fake_latched): dmflags = 0 -> 8 (from the next map): +No Fall Damage"
 $peers ask "$server_port" 127.0.0.96 "rcon $BITMASKCALC_RCON_PASSWORD set dmflags \"0\"" >/dev/null
 
 # Through relays that lose, repeat, reorder and forge: the right value, or
 # exit 2 and the reason; never a wrong value.
-for mode in drop duplicate reorder forge; do
+for mode in drop duplicate reorder forge forgehost; do
     before=$(held g_weaponDisable)
     run apply "$(via "$mode")" skerrin --tick melee
     after=$(held g_weaponDisable)
@@ -137,6 +137,12 @@ for mode in drop duplicate reorder forge; do
         check "through a relay that does $mode: refused and unchanged" "$status $after" "2 $before"
     fi
     "$program" apply "$(via plain)" skerrin --value 0 >/dev/null
+done
+
+# status with the password through a network that repeats or reorders: every variable, none made up.
+for mode in duplicate reorder; do
+    run status "$(via "$mode")"
+    check "status with the password through a relay that does $mode" "$status $(wc -l <out)" "0 8"
 done
 
 # Applies at once, from two shells, ticking different boxes: both land.

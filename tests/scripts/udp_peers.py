@@ -4,16 +4,21 @@ ending by itself after a bounded time. Each prints the port it listens on.
     udp_peers.py relay SERVER_PORT MODE   between the companion and a real server
     udp_peers.py fake MODE                a server that sends what no real one does
     udp_peers.py ask PORT SOURCE TEXT     one request from a source address; prints the answer's text
+    udp_peers.py read PORT SOURCE PASSWORD NAME
+                                          the value a server holds, in any dialect: VALUE or VALUE>LATCHED
+    udp_peers.py transcript PORT PASSWORD the datagrams a fixed set of exchanges brings, one line each
 
 A relay gives every client a socket of its own towards the server, from
 an address of its own (127.0.0.2, .3, ...): the server's rate limit counts
 each address, so every command the test runs starts with a full allowance.
 Relay modes: plain; drop (the first answer to each request is lost);
 duplicate (every answer twice); reorder (answers held back and sent late,
-the later first); forge (a forged answer from another port comes first).
+the later first); forge (a forged answer from another port comes first); forgehost (the same from
+another address on the relay's own port).
 Fake modes: silent, huge (70 KB for any request), endless (prints that
 never end a list), escapes (a status whose values hold terminal escapes),
 latched (a variable whose new value waits for the next map)."""
+import os
 import re
 import select
 import socket
@@ -34,7 +39,8 @@ def listening():
 def relay(server_port, mode):
     front = listening()
     forger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    forger.bind(("127.0.0.1", 0))
+    # forgehost: from another host on the server's own port.
+    forger.bind(("127.0.0.2", front.getsockname()[1]) if mode == "forgehost" else ("127.0.0.1", 0))
     upstream = {}  # client address -> socket towards the server
     client_of = {}
     held = []
@@ -52,7 +58,7 @@ def relay(server_port, mode):
                     next_host = next_host % 250 + 2
                     upstream[sender], client_of[up] = up, sender
                 upstream[sender].sendto(data, ("127.0.0.1", server_port))
-                if mode == "forge":
+                if mode in ("forge", "forgehost"):
                     name = re.search(rb"^\xff{4}rcon \S+ (?:set )?(\w+)", data)
                     if name:
                         forger.sendto(MARK + b'print\n"' + name.group(1) + b'" is:"999^7", the default\n', sender)
@@ -112,6 +118,58 @@ def fake(mode):
                 sock.sendto(MARK + b"print\n" + answer, sender)
 
 
+def answer(port, source, text, wait=0.15):
+    """Every datagram of one request's answer, until the server has been quiet a while."""
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((source, 0))
+    for _ in range(4):
+        # The originals take one console command each 500 ms, from anyone.
+        time.sleep(float(os.environ.get("ASK_SPACING", "0.6")))
+        sock.sendto(MARK + text.encode(), ("127.0.0.1", int(port)))
+        datagrams = []
+        sock.settimeout(1.0)
+        try:
+            while True:
+                datagrams.append(sock.recvfrom(65536)[0])
+                sock.settimeout(wait)
+        except socket.timeout:
+            pass
+        if datagrams:
+            return datagrams
+    return []
+
+
+VALUE = re.compile(r'^(?:\^9Cvar \^7|\^7"|")(\w+)(?:"? is:"| = \^9"\^7)(.*?)(?:\^7"|\^9")')
+LATCHED = re.compile(r'^(?:     latched = \^9"\^7|\^7latched: "|latched: ")(.*?)(?:\^9)?"$')
+
+
+def read(port, source, password, name):
+    text = b"".join(d[10:] for d in answer(port, source, f"rcon {password} {name}")).decode(errors="replace")
+    value = latched = None
+    for line in text.split("\n"):
+        if value is None and (m := VALUE.match(line)) and m.group(1).lower() == name.lower():
+            value = m.group(2)
+        elif value is not None and (m := LATCHED.match(line)):
+            latched = m.group(1)
+    if value is None:
+        sys.exit(1)
+    print(value + (">" + latched if latched is not None else ""))
+
+
+def transcript(port, password):
+    """The same exchanges for a real server and a scripted one: equal lines, equal bytes.
+    Counts in cvarlist's closing lines differ with the variables each has."""
+    for text in [f"rcon {password} dmflags", f"rcon {password} set dmflags 8", f"rcon {password} dmflags",
+                 f"rcon {password} set g_weaponDisable 48", f"rcon {password} g_weaponDisable",
+                 f"rcon {password} set g_weaponDisable 48", f"rcon {password} vk_adminControl3",
+                 f"rcon {password} nosuchvariable", f"rcon {password} print nosuchvariable",
+                 f"rcon {password} print dmflags", "rcon wrong-password dmflags",
+                 f"rcon {password} cvarlist vk_adminControl1", f"rcon {password} set dmflags \"0\"",
+                 f"rcon {password} set g_weaponDisable 0"]:
+        for datagram in answer(port, "127.0.0.98", text):
+            print(text.split(" ", 2)[-1], re.sub(rb"\d+ (total cvars|cvar indexes)", rb"N \1", datagram))
+
+
 def ask(port, source, text):
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind((source, 0))
@@ -129,4 +187,5 @@ def ask(port, source, text):
 if __name__ == "__main__":
     kind, *arguments = sys.argv[1:]
     {"relay": lambda: relay(int(arguments[0]), arguments[1]), "fake": lambda: fake(arguments[0]),
-     "ask": lambda: ask(*arguments)}[kind]()
+     "ask": lambda: ask(*arguments), "read": lambda: read(*arguments),
+     "transcript": lambda: transcript(*arguments)}[kind]()

@@ -1,0 +1,294 @@
+"""A game server's out-of-band protocol in one of the five console dialects,
+driven by a table, byte for byte: reads, sets (latching the weapon and
+force-power variables where the engine does), print, cvarlist, unknown
+commands, refusals, the status challenge, how output is cut into datagrams
+and each engine's rate limit. Listens on 127.0.0.1 only and ends by itself.
+
+    dialect_server.py DIALECT PORT PASSWORD [NAME=VALUE ...]   (NAME= : no such variable)
+
+DIALECT: maintained-new, original-new, original-old, maintained-old, standin.
+Every request received is logged to standard error as one line (its bytes
+escaped), so tests can count what reached the server."""
+import socket
+import sys
+import time
+
+MARK = b"\xff\xff\xff\xff"
+LIFETIME = 600  # seconds: no server outlives a test
+OURS = ["dmflags", "g_weaponDisable", "g_forcePowerDisable"] + [f"vk_adminControl{i}" for i in range(1, 6)]
+
+
+def q(text):
+    return text
+
+
+def read_new(name, var):
+    value, default, latched, _ = var
+    text = f'^9Cvar ^7{name} = ^9"^7{value}^9"^7'
+    text += ", ^7the default" if value == default else f', ^7default = ^9"^7{default}^9"^7'
+    text += "\n"
+    if latched is not None:
+        text += f'     latched = ^9"^7{latched}^9"\n'
+    return [text]
+
+
+def read_original(name, var):
+    value, default, latched, _ = var
+    calls = [f'"{name}" is:"{value}^7" default:"{default}^7"\n']
+    if latched is not None:
+        calls.append(f'latched: "{latched}"\n')
+    return calls
+
+
+def read_old(name, var):
+    value, default, latched, _ = var
+    tail = "^7(the default)" if value == default else f'^7default:"{default}^7"'
+    calls = [f'^7"{name}" is:"{value}^7" {tail}\n']
+    if latched is not None:
+        calls.append(f'^7latched: "{latched}"\n')
+    return calls
+
+
+def read_standin(name, var):
+    value, default, latched, _ = var
+    text = f'"{name}" is:"{value}^7"' + (", the default" if value == default else f' default:"{default}^7"') + "\n"
+    if latched is not None:
+        text += f'latched: "{latched}"\n'
+    return [text]
+
+
+def row_new(name, var, flags):
+    value, _, latched, _ = var
+    text = f'{flags}^7 {name} = ^9"^7{value}^9"^7'
+    if latched is not None:
+        text += f', latched = ^9"^7{latched}^9"^7'
+    return [text + "\n"]
+
+
+def row_original(name, var, flags):
+    return list(flags) + [f' {name} "{var[0]}"\n']
+
+
+def row_old(name, var, flags):
+    return ["^7" + f for f in flags] + [f'^7 {name} "{var[0]}"\n']
+
+
+def row_standin(name, var, flags):
+    return list(flags) + [f' {name} "{var[0]}"\n']
+
+
+def set_latched_plain(name, value, var):
+    return [f"{name} will be changed upon restarting.\n"]
+
+
+def set_latched_old(name, value, var):
+    if var[2] == value:
+        return [f'Cvar {name} is already latched to "{value}".\n']
+    if value == var[0]:
+        return [f'Cvar {name} is no longer latched to "{var[2]}".\n']
+    return [f'{name} will be changed to "{value}" upon restarting.\n']
+
+
+LATCHING = {"g_weaponDisable", "g_forcePowerDisable"}
+DIALECTS = {
+    "maintained-new": dict(read=read_new, row=row_new, columns=9, set_latched=set_latched_plain, latching=LATCHING,
+                           print_unknown="Cvar {} does not exist.\n", unknown_command=lambda words: [],
+                           bad="Bad rconpassword.\n", none="No rconpassword set.\n", cut=1007, ends=False,
+                           list_end=lambda shown, total: ["\n", f"{total} total cvars\n"], sorted=True,
+                           challenge="first", challenge_limit=128, rate="address"),
+    "original-new": dict(read=read_original, row=row_original, columns=7, set_latched=set_latched_plain,
+                         latching=LATCHING, print_unknown=None,
+                         unknown_command=lambda words: [f'broadcast: print "server: {" ".join(words)}\\n"\n'],
+                         bad="Bad rconpassword.\n", none="No rconpassword set.\n", cut=None, ends=True,
+                         list_end=lambda shown, total: ["\n", f"{total} total cvars\n", f"{total} cvar indexes\n"],
+                         sorted=False, challenge="first", challenge_limit=None, rate="global"),
+    "maintained-old": dict(read=read_old, row=row_old, columns=7, set_latched=set_latched_old, latching=LATCHING,
+                           print_unknown='Cvar "{}" does not exist.\n', unknown_command=lambda words: [],
+                           bad="^7Bad rconpassword.\n", none="^7No rconpassword set.\n", cut=1023, ends=False,
+                           list_end=lambda shown, total: ["\n", f"{shown} total cvars\n"] if shown else [],
+                           sorted=True, challenge="second", challenge_limit=None, rate="address"),
+    "standin": dict(read=read_standin, row=row_standin, columns=9, set_latched=set_latched_plain, latching=set(),
+                    print_unknown="Cvar {} does not exist.\n", unknown_command=lambda words: [f"unknown command: {words[0]}\n"],
+                    bad="Bad rconpassword.\n", none="No rconpassword set on the server.\n", cut=1007, ends=False,
+                    list_end=lambda shown, total: ["\n", f"{total} total cvars\n", f"{total} cvar indexes\n"],
+                    sorted=False, challenge="first", challenge_limit=128, rate="address"),
+}
+DIALECTS["original-old"] = dict(DIALECTS["original-new"], unknown_command=lambda words: [])
+
+
+def words_of(line):
+    """The console's words: blanks split, "..." is one word, // ends the line."""
+    words, i = [], 0
+    while i < len(line):
+        while i < len(line) and line[i] <= " ":
+            i += 1
+        if line.startswith("//", i) or i >= len(line):
+            break
+        if line[i] == '"':
+            end = line.find('"', i + 1)
+            end = len(line) if end < 0 else end
+            words.append(line[i + 1:end])
+            i = end + 1
+        else:
+            start = i
+            while i < len(line) and line[i] > " " and not line.startswith("//", i):
+                i += 1
+            words.append(line[start:i])
+    return words
+
+
+class Server:
+    def __init__(self, dialect, port, password, sets):
+        self.d = DIALECTS[dialect]
+        self.name = dialect
+        self.password = password
+        self.vars = {}  # name -> [value, default, latched, flags]
+        for name in OURS:
+            self.create(name, "0")
+        for i in range(60):  # enough rows for a cvarlist of several datagrams
+            self.create(f"sv_filler{i:02d}", str(i), "S" if i % 3 == 0 else " ")
+        for assignment in sets:  # NAME=VALUE, or NAME= for a variable this server lacks
+            name, value = assignment.split("=", 1)
+            if value:
+                self.create(name, value)
+            else:
+                self.vars.pop(name, None)
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sock.bind(("127.0.0.1", port))
+        self.buckets = {}
+        self.last_rcon = 0.0
+
+    def create(self, name, value, flag=" "):
+        flags = [flag] + [" "] * (self.d["columns"] - 2) + ["?" if self.d["columns"] == 9 else " "]
+        self.vars[name] = [value, value, None, "".join(flags)]
+
+    def find(self, name):
+        for key in self.vars:
+            if key.lower() == name.lower():
+                return key
+        return None
+
+    def limited(self, sender, rcon):
+        now = time.time()
+        if self.d["rate"] == "global":
+            if not rcon:
+                return False
+            if now - self.last_rcon < 0.5:
+                return True
+            self.last_rcon = now
+            return False
+        count, at = self.buckets.get(sender[0], (0, now))
+        expired = int((now - at) / 1.0)
+        count, at = (max(0, count - expired), at + expired) if expired <= count else (0, now)
+        if count >= 10:
+            self.buckets[sender[0]] = (count, at)
+            return True
+        self.buckets[sender[0]] = (count + 1, at)
+        return False
+
+    def send(self, sender, calls):
+        if self.d["cut"] is None:
+            for call in calls:
+                self.sock.sendto(MARK + b"print\n" + call.encode(), sender)
+            self.sock.sendto(MARK + b"print\n", sender)
+            return
+        buffer = ""
+        for call in calls:
+            if len(buffer) + len(call) > self.d["cut"]:
+                self.sock.sendto(MARK + b"print\n" + buffer.encode(), sender)
+                buffer = ""
+            buffer += call
+        self.sock.sendto(MARK + b"print\n" + buffer.encode(), sender)
+
+    def command(self, words):
+        d = self.d
+        first = words[0] if words else ""
+        if first.lower() == "set" and len(words) >= 3 and words[1].lower() == "rconpassword":
+            self.password = words[2]
+            return []
+        if first.lower() == "set" and len(words) >= 3:
+            key = self.find(words[1])
+            if key is None:
+                self.create(words[1], words[2])
+                return []
+            var = self.vars[key]
+            if key in d["latching"]:
+                if d["set_latched"] is set_latched_plain:
+                    if var[2] is not None and words[2] == var[0]:
+                        var[2] = None  # back to the running value: nothing waits any more
+                        return []
+                    if words[2] == (var[0] if var[2] is None else var[2]):
+                        return []  # already so, or already waiting
+                calls = d["set_latched"](key, words[2], var)
+                var[2] = None if (self.name == "maintained-old" and words[2] == var[0]) else words[2]
+                return calls
+            var[0] = words[2]
+            return []
+        if first.lower() == "map_restart":
+            for var in self.vars.values():
+                if var[2] is not None:
+                    var[0], var[2] = var[2], None
+            return ["------- Server Initialization -------\n", "Server: test\n"]
+        if first.lower() == "print" and d["print_unknown"] is not None and len(words) >= 2:
+            key = self.find(words[1])
+            if key is None:
+                return [d["print_unknown"].format(words[1])]
+            return d["read"](key, self.vars[key])
+        if first.lower() == "cvarlist":
+            names = [n for n in self.vars if len(words) < 2 or n.lower().startswith(words[1].rstrip("*").lower())]
+            if d["sorted"]:
+                names.sort(key=str.lower)
+            calls = []
+            for name in names:
+                calls += d["row"](name, self.vars[name], self.vars[name][3])
+            return calls + d["list_end"](len(names), len(self.vars))
+        key = self.find(first)
+        if key is not None and len(words) == 1:
+            return d["read"](key, self.vars[key])
+        return d["unknown_command"](words) if words else []
+
+    def status(self, sender, challenge):
+        d = self.d
+        if d["challenge_limit"] and len(challenge) > d["challenge_limit"]:
+            return
+        info = []
+        if challenge and not any(c in challenge for c in '\\;"'):
+            info.append(("challenge", challenge))
+        keys = [("sv_hostname", "test server"), ("dmflags", self.vars["dmflags"][0])]
+        if d["challenge"] == "second":
+            info = [("version", "scripted")] + info
+        text = "".join(f"\\{k}\\{v}" for k, v in info + keys)
+        self.sock.sendto(MARK + b"statusResponse\n" + text.encode() + b"\n", sender)
+
+    def serve(self):
+        end = time.time() + LIFETIME
+        self.sock.settimeout(0.5)
+        while time.time() < end:
+            try:
+                data, sender = self.sock.recvfrom(65536)
+            except socket.timeout:
+                continue
+            print(repr(data), file=sys.stderr, flush=True)
+            if not data.startswith(MARK):
+                continue
+            line = data[4:1024 + 4].split(b"\n")[0].decode("latin-1").replace("%", ".")
+            if line.startswith("getstatus"):
+                if not self.limited(sender, False):
+                    self.status(sender, line[len("getstatus"):].strip())
+                continue
+            if not line.startswith("rcon"):
+                continue
+            if self.limited(sender, True):
+                continue
+            words = words_of(line)
+            if len(words) < 2 or words[1] != self.password:
+                self.send(sender, [self.d["bad"]])
+                continue
+            # The command is the line after the password, as the console reads it.
+            rest = line[line.index(words[1], 4) + len(words[1]):]
+            self.send(sender, self.command(words_of(rest)))
+
+
+if __name__ == "__main__":
+    dialect, port, password, *sets = sys.argv[1:]
+    Server(dialect, int(port), password, sets).serve()
