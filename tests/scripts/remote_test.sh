@@ -140,9 +140,12 @@ for mode in drop duplicate reorder forge forgehost; do
 done
 
 # status with the password through a network that repeats or reorders: every variable, none made up.
+run status "$(via plain)"
+sed "s/^[^ ]* //" out >plain.status
 for mode in duplicate reorder; do
     run status "$(via "$mode")"
-    check "status with the password through a relay that does $mode" "$status $(wc -l <out)" "0 8"
+    check "status with the password through a relay that does $mode (status)" "$status" 0
+    check "status with the password through a relay that does $mode: what it holds" "$(sed "s/^[^ ]* //" out)" "$(cat plain.status)"
 done
 
 # Applies at once, from two shells, ticking different boxes: both land.
