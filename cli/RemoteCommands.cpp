@@ -110,9 +110,8 @@ int Connect(const ServerOptions& options, std::string password, Connection& conn
     RemoteTiming timing;
     timing.Total = std::chrono::milliseconds(static_cast<long long>(std::llround(options.Timeout * 1000)));
     // Other bitmaskcalcs on this machine talking to the same server go first.
-    std::string key = address->Host;
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    connection.Turn = ServerTurn::Take(key + ":" + std::to_string(address->Port), std::chrono::steady_clock::now() + timing.Total, error);
+    connection.Turn = ServerTurn::Take(address->Host + ":" + std::to_string(address->Port),
+                                       std::chrono::steady_clock::now() + timing.Total, error);
     if (!connection.Turn) {
         std::cerr << connection.Where << error << '\n';
         return UsageError;
@@ -184,30 +183,29 @@ public:
             if (!latched)
                 Problem(variable.Name(), "the value waiting for the next map, \"" + ShownText(*latchedText) + "\", is not a value");
         }
+        const std::optional<Decoded> next = latched ? std::optional(Decode(definition, *latched)) : std::nullopt;
         if (json_) {
             json finding = {{"calculator", std::string(variable.Calculator->Program)},
                             {"variable", variable.Name()},
                             {"value", *value},
                             {"captions", CaptionsOf(decoded)},
                             {"unknown_bits", decoded.UnknownBits}};
-            if (latched) {
-                const Decoded next = Decode(definition, *latched);
-                finding["latched"] = {{"value", *latched}, {"captions", CaptionsOf(next)}, {"unknown_bits", next.UnknownBits}};
-            }
+            if (next)
+                finding["latched"] = {{"value", *latched}, {"captions", CaptionsOf(*next)}, {"unknown_bits", next->UnknownBits}};
             findings_.push_back(std::move(finding));
         } else {
             std::string line = where_ + variable.Name() + " = " + std::to_string(*value) + ":";
             AppendCaptions(line, *value, decoded);
-            if (latched) {
+            if (next) {
                 line += "; from the next map " + std::to_string(*latched) + ":";
-                AppendCaptions(line, *latched, Decode(definition, *latched));
+                AppendCaptions(line, *latched, *next);
             }
             std::cout << line << '\n' << std::flush;
         }
-        for (const std::optional<std::uint32_t>& each : {value, latched})
-            if (each)
-                if (const Decoded shown = Decode(definition, *each); !shown.UnknownBits.empty())
-                    Problem(variable.Name(), std::to_string(*each) + ": " + UnknownBitsMessage(*variable.Calculator, shown));
+        if (!decoded.UnknownBits.empty())
+            Problem(variable.Name(), std::to_string(*value) + ": " + UnknownBitsMessage(*variable.Calculator, decoded));
+        if (next && !next->UnknownBits.empty())
+            Problem(variable.Name(), std::to_string(*latched) + ": " + UnknownBitsMessage(*variable.Calculator, *next));
     }
     int Finish(const std::string& server)
     {
@@ -345,7 +343,8 @@ int Apply(const ApplyRequest& request)
     // change that read the old value before this one landed may still land
     // after it: once the value is right, it is read once more after a short
     // quiet spell (a few round trips), which such a change arrives within.
-    // Where an exchange ends unfinished after a change went out: what is known.
+    // Where an exchange ends unfinished after the change went out, it says
+    // what is known.
     const auto unfinished = [&](RemoteOutcome outcome) {
         Failed(connection, outcome, name);
         std::cerr << where << ": set " << name << " \"" << value << "\" was sent; the last value read was "

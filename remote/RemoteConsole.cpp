@@ -78,6 +78,12 @@ RemoteConsole::RemoteConsole(Datagrams& datagrams, std::string password, RemoteT
 {
 }
 
+// A refusal of the password, as a judge's verdict.
+RemoteConsole::Take RemoteConsole::Refused(ConsoleReading::Kind refusal)
+{
+    return refusal == ConsoleReading::Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+}
+
 bool RemoteConsole::TimeLeft() const
 {
     return Clock::now() < deadline_;
@@ -162,8 +168,6 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
             case Take::Again:
                 again = true;
                 break;
-            case Take::TooLarge:
-                return RemoteOutcome::TooLarge;
             case Take::BadPassword:
                 return RemoteOutcome::BadPassword;
             case Take::NoPassword:
@@ -243,7 +247,7 @@ RemoteOutcome RemoteConsole::Read(std::string_view name, ConsoleReading& reading
         case Kind::BadPassword:
         case Kind::NoPassword:
             pacer_.Learn(part.From);
-            return part.What == Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+            return Refused(part.What);
         case Kind::Other:
             break;
         }
@@ -263,7 +267,7 @@ RemoteOutcome RemoteConsole::Set(std::string_view name, std::uint32_t value, boo
         if (!printed)
             return Take::Ignore;
         if (const auto refusal = PasswordRefusal(*printed))
-            return *refusal == ConsoleReading::Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+            return Refused(*refusal);
         if (printed->empty())
             return Take::Done;
         latched = latched || SetIsLatched(*printed);
@@ -291,7 +295,7 @@ RemoteOutcome RemoteConsole::List(VariableList& list)
         if (!printed)
             return Take::Ignore;
         if (const auto refusal = PasswordRefusal(*printed))
-            return *refusal == ConsoleReading::Kind::BadPassword ? Take::BadPassword : Take::NoPassword;
+            return Refused(*refusal);
         // A datagram the network repeated says nothing new.
         if (!seen.insert(std::string(*printed)).second)
             return Take::Ignore;

@@ -78,7 +78,8 @@ public:
     Dialects Speaks() const { return pacer_.Learned(); }
 
 private:
-    enum class Take { Done, Whole, More, Ignore, Again, TooLarge, BadPassword, NoPassword, Unknown };
+    enum class Take { Done, Whole, More, Ignore, Again, BadPassword, NoPassword, Unknown };
+    static Take Refused(ConsoleReading::Kind refusal);
     template <class Judge>
     RemoteOutcome Ask(const std::string& request, bool console, bool once, Judge judge);
     std::string Console(std::string_view command) const;

@@ -121,23 +121,36 @@ bool NamesUnknown(std::string_view line, const ValueShape& shape, std::string_vi
     return rest.empty() || rest.starts_with(' ') || rest.starts_with("\\n");
 }
 
+// Where a cvarlist row's name part opens, after the flag columns (letters,
+// blanks and ^7): the first place where the shape's opening is followed by
+// a name (no blank, quote or caret) and the shape's middle.
+std::optional<std::size_t> RowOpening(std::string_view line, const ValueShape& shape)
+{
+    for (std::size_t open = 0; open < line.size();) {
+        const std::string_view from = line.substr(open);
+        if (from.starts_with(shape.Open)) {
+            const std::string_view after = from.substr(shape.Open.size());
+            const std::size_t nameEnd = after.find(shape.Middle);
+            if (nameEnd != 0 && nameEnd != std::string_view::npos &&
+                after.substr(0, nameEnd).find_first_of(" \"^") == std::string_view::npos)
+                return open;
+        }
+        if (from.starts_with("^7"))
+            open += 2;
+        else if (FlagLetters.find(from.front()) != std::string_view::npos)
+            ++open;
+        else
+            break;
+    }
+    return std::nullopt;
+}
+
 bool DigitsOnly(std::string_view text)
 {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
-
-std::string DialectNames(Dialects dialects)
-{
-    static constexpr std::array<std::pair<Dialect, std::string_view>, 4> Names{{
-        {MaintainedNew, "maintained-new"}, {Original, "original"}, {MaintainedOld, "maintained-old"}, {Standin, "standin"}}};
-    std::string names;
-    for (const auto& [dialect, name] : Names)
-        if (dialects & dialect)
-            names += (names.empty() ? "" : " or ") + std::string(name);
-    return names.empty() ? "none" : names;
-}
 
 std::optional<std::string_view> OutOfBandText(std::string_view datagram)
 {
@@ -297,29 +310,12 @@ void AddVariableRows(std::string_view printed, VariableList& list)
             continue;
         }
         for (const ValueShape& shape : RowShapes) {
-            // The name starts after the flag columns, at the shape's opening.
-            std::size_t open = 0;
-            while (open < line.size()) {
-                if (line.substr(open).starts_with(shape.Open)) {
-                    const std::size_t nameEnd = line.find(shape.Middle, open + shape.Open.size());
-                    const std::string_view name =
-                        nameEnd == std::string_view::npos ? "" : line.substr(open + shape.Open.size(), nameEnd - open - shape.Open.size());
-                    if (!name.empty() && name.find_first_of(" \"^") == std::string_view::npos)
-                        break;
-                }
-                if (line.substr(open).starts_with("^7"))
-                    open += 2;
-                else if (FlagLetters.find(line[open]) != std::string_view::npos)
-                    ++open;
-                else
-                    open = line.size();
-            }
-            if (open >= line.size())
-                continue;
-            const std::string_view row = line.substr(open + shape.Open.size());
-            const std::size_t nameEnd = row.find(shape.Middle);
-            const std::string_view name = row.substr(0, nameEnd);
             std::string_view rest;
+            const std::optional<std::size_t> open = RowOpening(line, shape);
+            if (!open)
+                continue;
+            const std::string_view row = line.substr(*open + shape.Open.size());
+            const std::string_view name = row.substr(0, row.find(shape.Middle));
             const auto value = ValueIn(row, ValueShape{shape.From, "", shape.Middle, shape.Close}, name, rest);
             if (!value)
                 continue;
@@ -331,7 +327,7 @@ void AddVariableRows(std::string_view printed, VariableList& list)
             if (!rest.empty())
                 continue;
             // Only the earlier game's maintained engine colours its flag columns.
-            list.From = line.substr(0, open).find("^7") != std::string_view::npos ? Dialects{MaintainedOld} : shape.From;
+            list.From = line.substr(0, *open).find("^7") != std::string_view::npos ? Dialects{MaintainedOld} : shape.From;
             list.Values[Lower(name)] = std::move(held);
             break;
         }

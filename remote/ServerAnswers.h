@@ -31,8 +31,6 @@ inline constexpr Dialects AnyDialect = MaintainedNew | Original | MaintainedOld 
 // latched value; elsewhere only a read of the variable shows it.
 inline constexpr Dialects LatchWeapons = MaintainedNew | Original | MaintainedOld;
 inline constexpr Dialects RowsShowLatched = MaintainedNew;
-// "maintained-new", or "maintained-new or standin" while undecided.
-std::string DialectNames(Dialects dialects);
 
 // The text of an out-of-band datagram, or nothing when it is not one.
 std::optional<std::string_view> OutOfBandText(std::string_view datagram);

@@ -9,16 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <thread>
-
-struct ServerTurn::File {
-    int Descriptor = -1;
-    ~File()
-    {
-        if (Descriptor >= 0)
-            close(Descriptor);  // lets go of the lock too
-    }
-};
 
 namespace {
 
@@ -44,40 +34,37 @@ std::string TurnFolder()
 
 }  // namespace
 
-std::unique_ptr<ServerTurn> ServerTurn::Take(const std::string& server, std::chrono::steady_clock::time_point until,
-                                             std::string& error)
+std::unique_ptr<TurnFile> TurnFile::Open(const std::string& name)
 {
-    auto file = std::make_unique<File>();
-    if (const std::string folder = TurnFolder(); !folder.empty())
-        file->Descriptor = open((folder + "/" + TurnFileName(server)).c_str(),
-                                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file->Descriptor < 0)
-        return std::unique_ptr<ServerTurn>(new ServerTurn(nullptr));
-    while (flock(file->Descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return std::unique_ptr<ServerTurn>(new ServerTurn(nullptr));
-        if (std::chrono::steady_clock::now() >= until) {
-            error = "another bitmaskcalc kept talking to this server all the time given";
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    char text[256];
-    const ssize_t size = pread(file->Descriptor, text, sizeof text, 0);
-    auto turn = std::unique_ptr<ServerTurn>(new ServerTurn(std::move(file)));
-    if (size > 0)
-        turn->record_ = PaceRecord::FromText(std::string_view(text, static_cast<std::size_t>(size)));
-    return turn;
+    const std::string folder = TurnFolder();
+    if (folder.empty())
+        return nullptr;
+    const int descriptor = open((folder + "/" + name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return descriptor < 0 ? nullptr : std::unique_ptr<TurnFile>(new TurnFile(descriptor));
 }
 
-ServerTurn::ServerTurn(std::unique_ptr<File> file) : file_(std::move(file)) {}
-
-ServerTurn::~ServerTurn()
+TurnFile::~TurnFile()
 {
-    if (!file_)
-        return;
-    const std::string text = record_.Text();
-    if (ftruncate(file_->Descriptor, 0) == 0) {
-        [[maybe_unused]] const auto written = pwrite(file_->Descriptor, text.data(), text.size(), 0);
+    close(static_cast<int>(handle_));
+}
+
+TurnFile::Lock TurnFile::TryLock()
+{
+    if (flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) == 0)
+        return Lock::Held;
+    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Busy : Lock::Failed;
+}
+
+std::string TurnFile::Read()
+{
+    char text[256];
+    const ssize_t size = pread(static_cast<int>(handle_), text, sizeof text, 0);
+    return size > 0 ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+void TurnFile::Replace(const std::string& text)
+{
+    if (ftruncate(static_cast<int>(handle_), 0) == 0) {
+        [[maybe_unused]] const auto written = pwrite(static_cast<int>(handle_), text.data(), text.size(), 0);
     }
 }

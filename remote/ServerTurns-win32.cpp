@@ -3,63 +3,57 @@
 
 #include <windows.h>
 
-#include <thread>
+namespace {
 
-struct ServerTurn::File {
-    HANDLE Handle = INVALID_HANDLE_VALUE;
-    ~File()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);  // lets go of the lock too
-    }
-};
-
-std::unique_ptr<ServerTurn> ServerTurn::Take(const std::string& server, std::chrono::steady_clock::time_point until,
-                                             std::string& error)
+HANDLE Handle(std::intptr_t handle)
 {
-    auto file = std::make_unique<File>();
-    wchar_t temporary[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    if (length > 0 && length <= MAX_PATH) {
-        std::wstring folder = std::wstring(temporary, length) + L"bitmaskcalc";
-        CreateDirectoryW(folder.c_str(), nullptr);
-        const std::string name = TurnFileName(server);  // ASCII only
-        const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end());
-        file->Handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
-    if (file->Handle == INVALID_HANDLE_VALUE)
-        return std::unique_ptr<ServerTurn>(new ServerTurn(nullptr));
-    for (;;) {
-        OVERLAPPED whole{};
-        if (LockFileEx(file->Handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
-            break;
-        if (GetLastError() != ERROR_LOCK_VIOLATION)
-            return std::unique_ptr<ServerTurn>(new ServerTurn(nullptr));
-        if (std::chrono::steady_clock::now() >= until) {
-            error = "another bitmaskcalc kept talking to this server all the time given";
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    char text[256];
-    DWORD size = 0;
-    const bool read = ReadFile(file->Handle, text, sizeof text, &size, nullptr);
-    auto turn = std::unique_ptr<ServerTurn>(new ServerTurn(std::move(file)));
-    if (read && size > 0)
-        turn->record_ = PaceRecord::FromText(std::string_view(text, size));
-    return turn;
+    return reinterpret_cast<HANDLE>(handle);
 }
 
-ServerTurn::ServerTurn(std::unique_ptr<File> file) : file_(std::move(file)) {}
+}  // namespace
 
-ServerTurn::~ServerTurn()
+std::unique_ptr<TurnFile> TurnFile::Open(const std::string& name)
 {
-    if (!file_)
-        return;
-    const std::string text = record_.Text();
+    wchar_t temporary[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0 || length > MAX_PATH)
+        return nullptr;
+    const std::wstring folder = std::wstring(temporary, length) + L"bitmaskcalc";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring path = folder + L"\\" + std::wstring(name.begin(), name.end());  // ASCII only
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::unique_ptr<TurnFile>(new TurnFile(reinterpret_cast<std::intptr_t>(file)));
+}
+
+TurnFile::~TurnFile()
+{
+    CloseHandle(Handle(handle_));
+}
+
+TurnFile::Lock TurnFile::TryLock()
+{
+    OVERLAPPED whole{};
+    if (LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+        return Lock::Held;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::Busy : Lock::Failed;
+}
+
+std::string TurnFile::Read()
+{
+    char text[256];
+    DWORD size = 0;
+    if (!ReadFile(Handle(handle_), text, sizeof text, &size, nullptr))
+        return {};
+    return std::string(text, size);
+}
+
+void TurnFile::Replace(const std::string& text)
+{
     DWORD written = 0;
-    SetFilePointer(file_->Handle, 0, nullptr, FILE_BEGIN);
-    if (WriteFile(file_->Handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
-        SetEndOfFile(file_->Handle);
+    SetFilePointer(Handle(handle_), 0, nullptr, FILE_BEGIN);
+    if (WriteFile(Handle(handle_), text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+        SetEndOfFile(Handle(handle_));
 }
