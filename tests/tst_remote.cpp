@@ -19,12 +19,15 @@ const std::string Mark = "\xff\xff\xff\xff";
 class ScriptedServer final : public Datagrams {
 public:
     std::vector<std::string> Sent;
+    std::vector<std::chrono::steady_clock::time_point> SentAt;
     std::deque<std::vector<std::string>> Answers;
     std::deque<std::string> Queued;
+    std::deque<std::string> Waiting;  // already at the socket before the first request
 
     void Send(std::string_view payload) override
     {
         Sent.emplace_back(payload);
+        SentAt.push_back(std::chrono::steady_clock::now());
         if (Answers.empty())
             return;
         for (const std::string& answer : Answers.front())
@@ -42,6 +45,11 @@ public:
     // is waiting before.
     std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
     {
+        if (!Waiting.empty()) {
+            std::string next = Waiting.front();
+            Waiting.pop_front();
+            return next;
+        }
         if (Queued.empty() || until <= std::chrono::steady_clock::now() || Address != Addresses - 1) {
             std::this_thread::sleep_until(until);
             return std::nullopt;
@@ -475,6 +483,37 @@ private slots:
         QCOMPARE(second.Read("dmflags", reading), RemoteOutcome::Answered);
         QCOMPARE(second.Speaks(), Dialects(Standin));
         QVERIFY(second.ListsCheaply());
+    }
+
+    // What came before a request answers nothing: a late answer to an
+    // earlier read of the same name is dropped unread.
+    void waitingDatagramsAreDropped()
+    {
+        ScriptedServer server;
+        server.Waiting = {Print("\"dmflags\" is:\"99^7\"\n")};
+        server.Answers = {{Print("\"dmflags\" is:\"24^7\"\n")}};
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(reading.Value, std::string("24"));
+    }
+
+    // Where the server may be an original, console commands go 550 ms apart.
+    void originalsArePaced()
+    {
+        ScriptedServer server;
+        const std::string value = Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n");
+        server.Answers = {{value, Print("")}, {value, Print("")}};
+        PaceRecord record = Knowing(Original);
+        RemoteTiming timing = Quick();
+        timing.Total = 3s;
+        RemoteConsole console(server, "pw", timing, &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(server.SentAt.size(), std::size_t(2));
+        QVERIFY(server.SentAt[1] - server.SentAt[0] >= Pacer::ConsoleSpacing - 1ms);
     }
 
     // Where a value waits, the set says so; a set is sent once, whatever comes.

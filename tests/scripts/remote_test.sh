@@ -10,7 +10,8 @@ program=$(realpath "$1")
 exe=${2:+$(realpath "$2")}
 source "$(dirname "$0")/common.sh"
 peers="/usr/bin/python3 $(dirname "$(realpath "$0")")/udp_peers.py"
-export BITMASKCALC_RCON_PASSWORD=test-password
+export BITMASKCALC_RCON_PASSWORD=test-password XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$work/run"
 cd "$work"
 
 server_port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -45,7 +46,7 @@ start_peer() {
 peer_pids=()
 trap 'kill "$server" "${peer_pids[@]}" 2>/dev/null; cleanup' EXIT
 for mode in plain drop duplicate reorder forge forgehost; do start_peer "$mode" relay "$server_port" "$mode"; done
-for mode in silent huge endless escapes latched; do start_peer "fake_$mode" fake "$mode"; done
+for mode in silent huge endless escapes latched restless; do start_peer "fake_$mode" fake "$mode"; done
 via() { echo "127.0.0.1:$(eval echo "\$${1}_port")"; }
 
 # run ARGS...: the companion's status, output and errors.
@@ -91,6 +92,9 @@ printf '%s\nsecond line\n' "$BITMASKCALC_RCON_PASSWORD" >password
 env -u BITMASKCALC_RCON_PASSWORD "$program" apply --password-file password "$(via plain)" tolvane --level 2 --value 3 >out 2>err
 check "--password-file (status)" "$?" 0
 check "--password-file (held)" "$(held vk_adminControl2)" 3
+BITMASKCALC_RCON_PASSWORD=wrong-one run apply --password-file password "$(via plain)" tolvane --level 2 --value 5
+check "--password-file goes before the variable (status)" "$status" 0
+check "--password-file goes before the variable (held)" "$(held vk_adminControl2)" 5
 
 # Refusals, each in its own words, exit status 2, the password never shown.
 refused_case() {
@@ -120,6 +124,24 @@ BITMASKCALC_RCON_PASSWORD= run status "$(via fake_escapes)"
 check "terminal escapes are not shown (status)" "$status" 1
 grep -q $'\x1b' out err && fail "an escape reached the terminal: $(od -c err | head -3)" || echo "ok: no escape reaches the terminal"
 grep -qF '"2[2J4" is not a value' err && echo "ok: the value shown without its escape" || fail "$(cat err)"
+run apply "$(via fake_restless)" skerrin --tick melee
+check "a value that never settles (status)" "$status" 2
+grep -qF "did not settle" err && echo "ok: a value that never settles (message)" || fail "$(cat err)"
+
+# Another bitmaskcalc holding the server's turn all the time given: said, nothing sent.
+turn_file=$work/run/bitmaskcalc/server-127.0.0.1_3A$plain_port
+check "the turn's file is the user's alone" "$(stat -c %a "$work/run/bitmaskcalc") $(stat -c %a "$turn_file")" "700 600"
+flock "$turn_file" sleep 3 &
+holder=$!
+sleep 0.3
+before=$(held dmflags)
+run apply --timeout 1 "$(via plain)" dunmerle --value 4
+check "a turn held by another program (status)" "$status" 2
+grep -qF "another bitmaskcalc kept talking to this server" err && echo "ok: a turn held by another program (message)" ||
+    fail "$(cat err)"
+check "a turn held by another program: nothing sent" "$(held dmflags)" "$before"
+wait "$holder"
+
 run apply "$(via fake_latched)" dunmerle --value 8
 check "a latched value (status)" "$status" 0
 check "a latched value (output)" "$(cat out)" "$(via fake_latched): dmflags = 0 -> 8 (from the next map): +No Fall Damage"
@@ -172,6 +194,9 @@ if [ -n "$exe" ] && [ -f "$exe" ] && command -v wine >/dev/null; then
     wine "$exe" apply "$(via plain)" tolvane --level 5 --tick "who ip" >out 2>err
     check "bitmaskcalc.exe apply (status)" "$?" 0
     check "bitmaskcalc.exe apply (held)" "$(held vk_adminControl5)" 1073741824
+    turn=$(find "$WINEPREFIX/drive_c" -path "*bitmaskcalc/server-127.0.0.1_3A$plain_port" 2>/dev/null | head -1)
+    grep -q "^pace 1 " "$turn" 2>/dev/null && echo "ok: bitmaskcalc.exe keeps its turn in the temporary folder" ||
+        fail "bitmaskcalc.exe left no turn file: $(find "$WINEPREFIX/drive_c" -path '*bitmaskcalc*' | head -3)"
     wine "$exe" status "$(via plain)" >out 2>err
     check "bitmaskcalc.exe status (status)" "$?" 0
     grep -q "vk_adminControl5 = 1073741824: Who IP" out && echo "ok: bitmaskcalc.exe status reads the server" ||

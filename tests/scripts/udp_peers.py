@@ -17,7 +17,8 @@ the later first); forge (a forged answer from another port comes first); forgeho
 another address on the relay's own port).
 Fake modes: silent, huge (70 KB for any request), endless (prints that
 never end a list), escapes (a status whose values hold terminal escapes),
-latched (a variable whose new value waits for the next map)."""
+latched (a variable whose new value waits for the next map), restless (a value
+that changes at every read, as under another writer that never stops)."""
 import os
 import re
 import select
@@ -105,6 +106,14 @@ def fake(mode):
             challenge = text.split(b" ")[-1]
             sock.sendto(MARK + b"statusResponse\n\\challenge\\" + challenge +
                         b"\\sv_hostname\\\x1b]0;owned\x07\\dmflags\\2\x1b[2J4\n", sender)
+        elif mode == "restless" and text.startswith(b"rcon"):
+            # Another writer that never stops: every read shows a new value.
+            if not text.split(b" ")[2:3] == [b"set"]:
+                value = str(int(value) + 1).encode()
+                name = text.split(b" ")[2]
+                sock.sendto(MARK + b'print\n"' + name + b'" is:"' + value + b'^7", the default\n', sender)
+            else:
+                sock.sendto(MARK + b"print\n", sender)
         elif mode == "latched":
             command = re.match(rb"rcon \S+ (set (\w+) \"(\d+)\"|(\w+))$", text)
             if command and command.group(1).startswith(b"set "):
