@@ -95,24 +95,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("host");  // empty: refused
         QTest::addColumn<int>("port");
-        QTest::newRow("name") << "game.example.org" << "game.example.org" << 29070;
-        QTest::newRow("name and port") << "game.example.org:27960" << "game.example.org" << 27960;
-        QTest::newRow("IPv4") << "127.0.0.1:1" << "127.0.0.1" << 1;
-        QTest::newRow("IPv6") << "[::1]" << "::1" << 29070;
-        QTest::newRow("IPv6 and port") << "[::1]:65535" << "::1" << 65535;
-        QTest::newRow("IPv6 without brackets") << "::1" << "" << 0;
-        QTest::newRow("port 0") << "host:0" << "" << 0;
-        QTest::newRow("port too large") << "host:65536" << "" << 0;
-        QTest::newRow("empty port") << "host:" << "" << 0;
-        QTest::newRow("no host") << ":27960" << "" << 0;
-        QTest::newRow("unclosed bracket") << "[::1:27960" << "" << 0;
-        QTest::newRow("word after bracket") << "[::1]x" << "" << 0;
+        QTest::addColumn<QString>("why");  // words the refusal says
+        QTest::newRow("name") << "game.example.org" << "game.example.org" << 29070 << "";
+        QTest::newRow("name and port") << "game.example.org:27960" << "game.example.org" << 27960 << "";
+        QTest::newRow("IPv4") << "127.0.0.1:1" << "127.0.0.1" << 1 << "";
+        QTest::newRow("IPv6") << "[::1]" << "::1" << 29070 << "";
+        QTest::newRow("IPv6 and port") << "[::1]:65535" << "::1" << 65535 << "";
+        QTest::newRow("IPv6 without brackets") << "::1" << "" << 0 << "brackets";
+        QTest::newRow("two colons after a name") << "a::1" << "" << 0 << "brackets";
+        QTest::newRow("port 0") << "host:0" << "" << 0 << "port";
+        QTest::newRow("port too large") << "host:65536" << "" << 0 << "port";
+        QTest::newRow("empty port") << "host:" << "" << 0 << "port";
+        QTest::newRow("letters in the port") << "host:2x" << "" << 0 << "port";
+        QTest::newRow("a sign before the port") << "host:+1" << "" << 0 << "port";
+        QTest::newRow("IPv6, empty port") << "[::1]:" << "" << 0 << "port";
+        QTest::newRow("no host") << ":27960" << "" << 0 << "no host";
+        QTest::newRow("unclosed bracket") << "[::1:27960" << "" << 0 << "brackets";
+        QTest::newRow("word after bracket") << "[::1]x" << "" << 0 << "brackets";
     }
     void serverAddresses()
     {
         QFETCH(QString, text);
         QFETCH(QString, host);
         QFETCH(int, port);
+        QFETCH(QString, why);
         std::string error;
         const auto address = ParseServerAddress(text.toStdString(), error);
         QCOMPARE(address.has_value(), !host.isEmpty());
@@ -121,6 +127,7 @@ private slots:
             QCOMPARE(int(address->Port), port);
         } else {
             QVERIFY(!error.empty());
+            QVERIFY2(QString::fromStdString(error).contains(why), error.c_str());
         }
     }
 
@@ -603,7 +610,13 @@ private slots:
             StatusAnswer answer;
             console.Status(answer);
             QCOMPARE(server.Sent.size(), std::size_t(1));
-            challenges.insert(server.Sent.front());
+            // Sixteen hex digits: nothing a server would cut or change.
+            const std::string& sent = server.Sent.front();
+            QVERIFY(sent.starts_with(Mark + "getstatus "));
+            const std::string challenge = sent.substr(Mark.size() + 10);
+            QCOMPARE(challenge.size(), std::size_t(16));
+            QVERIFY(challenge.find_first_not_of("0123456789abcdef") == std::string::npos);
+            challenges.insert(challenge);
         }
         QCOMPARE(challenges.size(), std::size_t(20));
     }
