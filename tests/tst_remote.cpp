@@ -23,6 +23,10 @@ public:
     std::deque<std::vector<std::string>> Answers;
     std::deque<std::string> Queued;
     std::deque<std::string> Waiting;  // already at the socket before the first request
+    // A network's delay: the first datagram of an answer comes Latency after
+    // its request, each further one Gap after the one before.
+    std::chrono::milliseconds Latency{0}, Gap{0};
+    std::chrono::steady_clock::time_point NextAt;
 
     void Send(std::string_view payload) override
     {
@@ -33,6 +37,7 @@ public:
         for (const std::string& answer : Answers.front())
             Queued.push_back(answer);
         Answers.pop_front();
+        NextAt = SentAt.back() + Latency;
     }
     int Addresses = 1;  // the name's addresses; only the last one answers
     int Address = 0;
@@ -50,10 +55,12 @@ public:
             Waiting.pop_front();
             return next;
         }
-        if (Queued.empty() || until <= std::chrono::steady_clock::now() || Address != Addresses - 1) {
+        if (Queued.empty() || until <= std::chrono::steady_clock::now() || Address != Addresses - 1 || NextAt > until) {
             std::this_thread::sleep_until(until);
             return std::nullopt;
         }
+        std::this_thread::sleep_until(NextAt);
+        NextAt += Gap;
         std::string next = Queued.front();
         Queued.pop_front();
         return next;
@@ -504,6 +511,47 @@ private slots:
         ConsoleReading reading;
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
         QCOMPARE(reading.Value, std::string("24"));
+    }
+
+    // Over a slow network the wait for an answer's end grows with the round
+    // trip: an original's end mark 60 ms after its value, 100 ms away, is
+    // still seen, and tells the dialect.
+    void theLingerFollowsTheRoundTrip()
+    {
+        ScriptedServer server;
+        server.Latency = 100ms;
+        server.Gap = 60ms;
+        server.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")}};
+        PaceRecord record;
+        RemoteTiming timing = Quick();
+        timing.Try = 300ms;
+        timing.Total = 2s;
+        RemoteConsole console(server, "pw", timing, &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(console.Speaks(), Dialects(Original));
+    }
+
+    // Heard: only where the server answered a request. Prints that answer
+    // nothing asked are not a server that answered.
+    void heardMeansAnswered()
+    {
+        ScriptedServer chatter;
+        for (int i = 0; i < 9; ++i)
+            chatter.Answers.push_back({Print("\"sv_other\" is:\"1^7\"\n")});
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(chatter, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::NoAnswer);
+        QVERIFY(!console.Heard());
+
+        ScriptedServer fallsSilent;
+        fallsSilent.Answers = {{Print("\"dmflags\" is:\"8^7\"\n")}};
+        PaceRecord second = Knowing(Standin);
+        RemoteConsole again(fallsSilent, "pw", Quick(), &second);
+        QCOMPARE(again.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(again.Read("dmflags", reading), RemoteOutcome::NoAnswer);
+        QVERIFY(again.Heard());
     }
 
     // Where the server may be an original, console commands go 550 ms apart.
