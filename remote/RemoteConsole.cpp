@@ -136,9 +136,8 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
         std::size_t taken = 0;
         bool answered = false;
         bool whole = false;
-        bool again = false;
         Clock::time_point until = std::min(sent + timing_.Try, deadline_);
-        while (!again) {
+        for (;;) {
             const std::optional<std::string> datagram = datagrams_.Receive(until);
             std::optional<std::string_view> text;
             if (datagram) {
@@ -165,21 +164,19 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
                 whole = true;
                 until = std::min(Clock::now() + Linger(), deadline_);
                 break;
-            case Take::Again:
-                again = true;
-                break;
             case Take::BadPassword:
                 return RemoteOutcome::BadPassword;
             case Take::NoPassword:
                 return RemoteOutcome::NoPassword;
             case Take::Unknown:
                 return RemoteOutcome::UnknownVariable;
+            case Take::Again:
             case Take::More:
             case Take::Ignore:
                 break;
             }
-            if (!datagram && !again)
-                break;  // a judge that neither ends nor asks again after the quiet: this try is over
+            if (!datagram)
+                break;  // a whole answer's quiet that did not end it: this try is over, the request goes again
         }
         if (once)
             break;

@@ -80,6 +80,34 @@ RemoteTiming Quick()
     return timing;
 }
 
+// A server's public status, echoing each request's challenge; stale answers
+// (an old challenge, none at all) come first, and the first Lose requests
+// are lost.
+struct StatusEcho final : Datagrams {
+    std::deque<std::string> Stale, Queued;
+    std::vector<std::string> Sent;
+    int Lose = 0;
+    void Send(std::string_view payload) override
+    {
+        Sent.emplace_back(payload);
+        if (Lose-- > 0)
+            return;
+        Queued.insert(Queued.end(), Stale.begin(), Stale.end());
+        const std::string challenge(payload.substr(payload.rfind(' ') + 1));
+        Queued.push_back(Mark + "statusResponse\n\\challenge\\" + challenge + "\\dmflags\\24\n");
+    }
+    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
+    {
+        if (Queued.empty() || until <= std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_until(until);
+            return std::nullopt;
+        }
+        std::string next = Queued.front();
+        Queued.pop_front();
+        return next;
+    }
+};
+
 // What the console knows of a server before it asks: the dialects it may speak.
 PaceRecord Knowing(Dialects dialects)
 {
@@ -326,31 +354,31 @@ private slots:
     // an earlier request and a datagram without the mark are passed over.
     void statusTakesOnlyItsOwnAnswer()
     {
-        struct Echo final : Datagrams {
-            std::deque<std::string> Queued{Mark + "statusResponse\n\\challenge\\old\\dmflags\\8\n",
-                                           "statusResponse\n\\dmflags\\16\n"};
-            std::vector<std::string> Sent;
-            void Send(std::string_view payload) override
-            {
-                Sent.emplace_back(payload);
-                const std::string challenge(payload.substr(payload.rfind(' ') + 1));
-                Queued.push_back(Mark + "statusResponse\n\\challenge\\" + challenge + "\\dmflags\\24\n");
-            }
-            std::optional<std::string> Receive(std::chrono::steady_clock::time_point) override
-            {
-                if (Queued.empty())
-                    return std::nullopt;
-                std::string next = Queued.front();
-                Queued.pop_front();
-                return next;
-            }
-        } server;
+        StatusEcho server;
+        server.Stale = {Mark + "statusResponse\n\\challenge\\old\\dmflags\\8\n", "statusResponse\n\\dmflags\\16\n"};
         RemoteConsole console(server, "", Quick());
         StatusAnswer answer;
         QCOMPARE(console.Status(answer), RemoteOutcome::Answered);
         QCOMPARE(answer.Value("dmflags").value_or(""), std::string("24"));
         QVERIFY(server.Sent.front().starts_with(Mark + "getstatus "));
         QCOMPARE(server.Sent.size(), std::size_t(1));
+    }
+
+    // A status is no console command: it waits for no console spacing, and
+    // a lost one goes again.
+    void statusIsNoConsoleCommand()
+    {
+        StatusEcho server;
+        server.Lose = 1;
+        PaceRecord record = Knowing(Original);
+        record.LastConsoleMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        RemoteConsole console(server, "", Quick(), &record);
+        StatusAnswer answer;
+        const auto start = std::chrono::steady_clock::now();
+        QCOMPARE(console.Status(answer), RemoteOutcome::Answered);
+        QVERIFY(std::chrono::steady_clock::now() - start < 300ms);
+        QCOMPARE(server.Sent.size(), std::size_t(2));
     }
 
     // Exchanges with a server that loses, repeats, delays and floods.
