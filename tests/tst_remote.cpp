@@ -560,6 +560,20 @@ private slots:
         QCOMPARE(console.Speaks(), Dialects(Original));
     }
 
+    // A read in maintained-new's words ends the answer at once: an empty
+    // print after it (a repeat, a stray) teaches nothing.
+    void aDistinctReadEndsAtOnce()
+    {
+        ScriptedServer server;
+        server.Answers = {{Print("^9Cvar ^7dmflags = ^9\"^78^9\"^7, ^7the default\n"), Print("")}};
+        PaceRecord record;
+        RemoteConsole console(server, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(console.Speaks(), Dialects(MaintainedNew));
+        QVERIFY(console.ListsCheaply());
+    }
+
     // Heard: only where the server answered a request. Prints that answer
     // nothing asked are not a server that answered.
     void heardMeansAnswered()
