@@ -574,6 +574,31 @@ private slots:
         QVERIFY(console.ListsCheaply());
     }
 
+    // Refusals and unknown names teach the dialect that words them so.
+    void refusalsAndUnknownsTeach_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<RemoteOutcome>("outcome");
+        QTest::addColumn<unsigned>("learned");
+        QTest::newRow("maintained-old's refusal") << "^7Bad rconpassword.\n" << RemoteOutcome::BadPassword
+                                                  << unsigned(MaintainedOld);
+        QTest::newRow("the standin's unknown command") << "unknown command: dmflags\n" << RemoteOutcome::UnknownVariable
+                                                       << unsigned(Standin);
+    }
+    void refusalsAndUnknownsTeach()
+    {
+        QFETCH(QString, answer);
+        QFETCH(RemoteOutcome, outcome);
+        QFETCH(unsigned, learned);
+        ScriptedServer server;
+        server.Answers = {{Print(answer.toStdString())}};
+        PaceRecord record;
+        RemoteConsole console(server, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), outcome);
+        QCOMPARE(console.Speaks(), learned);
+    }
+
     // Heard: only where the server answered a request. Prints that answer
     // nothing asked are not a server that answered.
     void heardMeansAnswered()
@@ -601,16 +626,19 @@ private slots:
     {
         ScriptedServer server;
         const std::string value = Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n");
-        server.Answers = {{value, Print("")}, {value, Print("")}};
+        server.Answers = {{value, Print("")}, {Print("")}, {value, Print("")}};
         PaceRecord record = Knowing(Original);
         RemoteTiming timing = Quick();
         timing.Total = 3s;
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
+        bool latched = false;
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(console.Set("dmflags", 8, latched), RemoteOutcome::Answered);
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(server.SentAt.size(), std::size_t(2));
+        QCOMPARE(server.SentAt.size(), std::size_t(3));
         QVERIFY(server.SentAt[1] - server.SentAt[0] >= Pacer::ConsoleSpacing - 1ms);
+        QVERIFY(server.SentAt[2] - server.SentAt[1] >= Pacer::ConsoleSpacing - 1ms);
     }
 
     // Where a value waits, the set says so; a set is sent once, whatever comes.
