@@ -1,42 +1,70 @@
 #!/usr/bin/env bash
-# bitmaskcalc status and apply against a local game server (Debian's
-# openarena-server on a loopback port), side by side in one run with the
-# bare exchange (the same datagrams sent and awaited by a few lines of
-# Python, timed inside Python) and with bitmaskcalc's start-up (encode).
-# Every run goes through the tests' relay, which gives each client an
-# address of its own: the server's rate limit (ten datagrams, then one a
-# second, per address) would otherwise throttle the repeats. Medians.
+# bitmaskcalc status and apply against a local server of each console
+# dialect (Debian's openarena-server, the most common engine's own server
+# where the machine has it, and the tests' scripted servers of the other
+# dialects), side by side in one run with the bare exchange (the same
+# datagrams sent and awaited by a few lines of Python, timed inside Python)
+# and with bitmaskcalc's start-up (encode). Every run goes through the tests'
+# relay, which gives each client an address of its own, so that the servers'
+# rate limits (ten datagrams, then one a second, per address) do not
+# throttle the repeats; before each run the server's turn file is set to a
+# known dialect and a fresh allowance, as the relay's fresh address is.
+# The originals take one console command each 500 ms from anyone: there the
+# figure is the spacings apply must keep, and the time beyond them. Medians.
 #   bench/measure_remote.sh [BUILD_DIR]     RUNS=21 by default
 set -euo pipefail
 build=${1:-build/bench}
 runs=${RUNS:-21}
 program=$(realpath "$build/cli/bitmaskcalc")
-peers="/usr/bin/python3 $(realpath "$(dirname "$0")/../tests/scripts/udp_peers.py")"
+scripts=$(realpath "$(dirname "$0")/../tests/scripts")
+peers="/usr/bin/python3 $scripts/udp_peers.py"
+maintained_new=${BITMASKCALC_TEST_SERVERS:-/work/shared/servers}/maintained-new/start
 work=$(mktemp -d)
-export BITMASKCALC_RCON_PASSWORD=bench-password
-port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+export BITMASKCALC_RCON_PASSWORD=bench-password XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$work/run"
+free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 sets=()
 for variable in dmflags g_weaponDisable g_forcePowerDisable vk_adminControl{1..5}; do sets+=(+set "$variable" 0); done
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+targets=()  # NAME=DIALECT=RELAY_PORT
+serve() {  # NAME DIALECT PORT: a relay in front of the server on PORT
+    for _ in $(seq 120); do $peers ask "$3" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.5; done
+    $peers relay "$3" plain >"$work/$1.relay" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/$1.relay" ] && break; sleep 0.05; done
+    # The first status after a map loads comes late: not part of the figures.
+    $peers ask "$(cat "$work/$1.relay")" 127.0.0.1 getstatus >/dev/null
+    targets+=("$1=$2=$(cat "$work/$1.relay")")
+}
+port=$(free_port)
 mkdir "$work/home"
 HOME=$work/home timeout 900 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 +set net_port "$port" \
     +set rconpassword "$BITMASKCALC_RCON_PASSWORD" +set sv_master1 "" "${sets[@]}" +map oa_dm1 >"$work/server.log" 2>&1 &
-server=$!
-$peers relay "$port" plain >"$work/relay.port" &
-relay=$!
-trap 'kill $server $relay 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 120); do $peers ask "$port" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.5; done
-target="127.0.0.1:$(cat "$work/relay.port")"
-# The first status after the map loads comes late: not part of the figures.
-$peers ask "$(cat "$work/relay.port")" 127.0.0.1 getstatus >/dev/null
+pids+=($!)
+serve "standin (openarena-server)" standin "$port"
+if [ -x "$maintained_new" ]; then
+    port=$(free_port)
+    mkdir "$work/home-new"
+    timeout 900 "$maintained_new" "$port" "$BITMASKCALC_RCON_PASSWORD" "$work/home-new" "${sets[@]}" >"$work/new.log" 2>&1 &
+    pids+=($!)
+    serve "maintained-new (real)" maintained-new "$port"
+fi
+for dialect in maintained-old original-new; do
+    port=$(free_port)
+    timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "$port" "$BITMASKCALC_RCON_PASSWORD" 2>/dev/null &
+    pids+=($!)
+    serve "$dialect (scripted)" "$dialect" "$port"
+done
 
-/usr/bin/python3 - "$program" "$target" "$runs" "$BITMASKCALC_RCON_PASSWORD" <<'PY'
-import socket, statistics, subprocess, sys, time
-program, target, runs, password = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-host, port = target.split(":")
-address = (host, int(port))
+/usr/bin/python3 - "$program" "$runs" "$BITMASKCALC_RCON_PASSWORD" "$XDG_RUNTIME_DIR" "${targets[@]}" <<'PY'
+import os, socket, statistics, subprocess, sys, time
+program, runs, password, runtime = sys.argv[1], int(sys.argv[2]), sys.argv[3].encode(), sys.argv[4]
 MARK = b"\xff\xff\xff\xff"
+DIALECT_BITS = {"maintained-new": 1, "original-new": 2, "maintained-old": 4, "standin": 8}
+SPACING = 0.55  # the originals' 500 ms, and bitmaskcalc's margin
 
-def exchange(requests):
+def exchange(address, requests, spacing=0.0):
     """The same datagrams as the companion, each answer awaited; seconds.
     A lost datagram makes the whole exchange start again, untimed."""
     for _ in range(5):
@@ -44,7 +72,9 @@ def exchange(requests):
         sock.settimeout(1)
         start = time.perf_counter()
         try:
-            for request, ends in requests:
+            for number, (request, ends) in enumerate(requests):
+                if number and spacing:
+                    time.sleep(spacing)
                 sock.sendto(MARK + request, address)
                 got = b""
                 while ends is not None and ends not in got:
@@ -54,45 +84,59 @@ def exchange(requests):
             print("  (a datagram was lost; the exchange starts again)", file=sys.stderr)
     raise SystemExit("the server does not answer")
 
-def wall(*arguments):
+def wall(arguments, turn=None, env=None):
+    # A known dialect and a fresh allowance, as the relay's fresh address is;
+    # on the originals the record keeps its last command, whose spacing
+    # counts for everyone.
+    if turn and (turn[1] != DIALECT_BITS["original-new"] or not os.path.exists(turn[0])):
+        with open(turn[0], "w") as f:
+            f.write(f"pace 1 0 0 0 {turn[1]}\n")
     start = time.perf_counter()
-    subprocess.run([program, *arguments], stdout=subprocess.DEVNULL, check=True)
+    subprocess.run([program, *arguments], stdout=subprocess.DEVNULL, check=True, env=env)
     return time.perf_counter() - start
 
-pw = password.encode()
-read = (b"rcon " + pw + b" dmflags", b'"dmflags" is:')
-cases = [
-    ("start-up: bitmaskcalc encode skerrin blaster", lambda: wall("encode", "skerrin", "blaster")),
-    ("bare: getstatus", lambda: exchange([(b"getstatus x", b"statusResponse")])),
-    ("bitmaskcalc status (no password)",
-     lambda: (lambda env: wall("status", target))(None)),
-    ("bare: getstatus + cvarlist", lambda: exchange([(b"getstatus x", b"statusResponse"),
-                                                    (b"rcon " + pw + b" cvarlist", b" total cvars")])),
-    ("bitmaskcalc status (with the password)", lambda: wall("status", target)),
+def median(measure, times=None):
+    time.sleep(SPACING)  # after another client's command, as the originals count them
+    return statistics.median(measure() for _ in range(times or runs)) * 1000
+
+startup = median(lambda: wall(["encode", "skerrin", "blaster"]))
+print(f"  {'start-up: bitmaskcalc encode skerrin blaster':58} {startup:8.2f} ms")
+for target in sys.argv[5:]:
+    name, dialect, port = target.split("=")
+    address, at = ("127.0.0.1", int(port)), f"127.0.0.1:{port}"
+    turn = (os.path.join(runtime, "bitmaskcalc", f"server-127.0.0.1_3A{port}"), DIALECT_BITS[dialect])
+    os.makedirs(os.path.dirname(turn[0]), mode=0o700, exist_ok=True)
+    original = dialect.startswith("original")
+    each = max(3, runs // 5) if original else runs  # seconds a run there
+    read = (b"rcon " + password + b" dmflags", b"dmflags")
+    print(f"{name}:")
+    rows = []
+    bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse")]))
+    rows.append(("status without a password", median(lambda: wall(["status", at], turn, {"PATH": "/usr/bin"})), bare,
+                 "bare getstatus"))
+    if original:
+        reads = [(b"rcon " + password + b" " + v, v) for v in
+                 (b"vk_adminControl1", b"vk_adminControl2", b"vk_adminControl3", b"vk_adminControl4",
+                  b"vk_adminControl5", b"g_weaponDisable", b"g_forcePowerDisable", b"dmflags")]
+        bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse")] + reads, SPACING), each)
+        label = "bare getstatus and 8 reads, 550 ms apart"
+    else:
+        bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse"),
+                                                 (b"rcon " + password + b" cvarlist", b" total cvars")]))
+        label = "bare getstatus and cvarlist"
+    rows.append(("status with the password", median(lambda: wall(["status", at], turn), each), bare, label))
     # apply's datagrams: read, set, read back, and the read after the quiet spell.
-    ("bare: read, set, read back, read", lambda: exchange([read, (b"rcon " + pw + b' set dmflags "8"', None), read, read])),
-    ("bitmaskcalc apply (g_weaponDisable 0 <-> 2)", None),
-]
-times = {name: [] for name, _ in cases}
-value = 0
-for _ in range(runs):
-    for name, measure in cases:
-        if measure is None:
-            value ^= 2
-            times[name].append(wall("apply", target, "skerrin", "--value", str(value)))
-        elif name == "bitmaskcalc status (no password)":
-            start = time.perf_counter()
-            subprocess.run([program, "status", target], stdout=subprocess.DEVNULL, check=True,
-                           env={"PATH": "/usr/bin"})
-            times[name].append(time.perf_counter() - start)
-        else:
-            times[name].append(measure())
-median = {name: statistics.median(values) * 1000 for name, values in times.items()}
-for name, ms in median.items():
-    print(f"  {name:46} {ms:8.2f} ms")
-startup = median["start-up: bitmaskcalc encode skerrin blaster"]
-for command, bare in (("bitmaskcalc status (no password)", "bare: getstatus"),
-                      ("bitmaskcalc status (with the password)", "bare: getstatus + cvarlist"),
-                      ("bitmaskcalc apply (g_weaponDisable 0 <-> 2)", "bare: read, set, read back, read")):
-    print(f"  {command}: {median[command] / (startup + median[bare]):.2f} x (start-up + {bare})")
+    steps = [read, (b"rcon " + password + b' set dmflags "8"', None), read, read]
+    bare = median(lambda: exchange(address, steps, SPACING if original else 0.0), each)
+    value = [0]
+    def apply():
+        value[0] ^= 8
+        return wall(["apply", at, "dunmerle", "--value", str(value[0])], turn)
+    rows.append(("apply (dmflags 0 <-> 8)", median(apply, each), bare,
+                 "bare read, set, read back, read" + (", 550 ms apart" if original else "")))
+    for command, ms, bare_ms, bare_name in rows:
+        print(f"  {'bitmaskcalc ' + command:58} {ms:8.2f} ms   {bare_name}: {bare_ms:.2f} ms"
+              f"   {ms / (startup + bare_ms):.2f} x (start-up + bare)")
+    if original:
+        print("  apply: 4 round trips, 3 spacings of 550 ms (1650 ms) that no client may shorten")
 PY

@@ -131,6 +131,12 @@ grep -qF "did not settle" err && echo "ok: a value that never settles (message)"
 # Another bitmaskcalc holding the server's turn all the time given: said, nothing sent.
 turn_file=$work/run/bitmaskcalc/server-127.0.0.1_3A$plain_port
 check "the turn's file is the user's alone" "$(stat -c %a "$work/run/bitmaskcalc") $(stat -c %a "$turn_file")" "700 600"
+# A runtime folder others may write in is not used for turns.
+mkdir -p -m 777 "$work/open/bitmaskcalc"
+chmod 777 "$work/open/bitmaskcalc"
+XDG_RUNTIME_DIR=$work/open run status "$(via plain)"
+check "a runtime folder others may write in (status)" "$status" 0
+check "a runtime folder others may write in: no turn kept there" "$(ls "$work/open/bitmaskcalc" | wc -l)" 0
 flock "$turn_file" sleep 3 &
 holder=$!
 sleep 0.3
