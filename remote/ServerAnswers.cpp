@@ -39,7 +39,8 @@ constexpr std::array Refusals{
     Refusal{MaintainedOld, "^7No rconpassword set.", ConsoleReading::Kind::NoPassword},
     Refusal{Standin, "No rconpassword set on the server.", ConsoleReading::Kind::NoPassword},
 };
-// Lines that say a name is no variable: OPEN NAME then CLOSE (an empty CLOSE: a blank, a "\n" or nothing).
+// Lines that say a name is no variable: OPEN NAME then CLOSE (an empty CLOSE:
+// nothing, or the broadcast's literal "\n" after a read's lone word).
 constexpr std::array Unknowns{
     ValueShape{MaintainedNew | Standin, "Cvar ", "", " does not exist."},
     ValueShape{MaintainedOld, "Cvar \"", "", "\" does not exist."},
@@ -118,7 +119,7 @@ bool NamesUnknown(std::string_view line, const ValueShape& shape, std::string_vi
     rest = line.substr(shape.Open.size() + name.size());
     if (!shape.Close.empty())
         return rest == shape.Close;
-    return rest.empty() || rest.starts_with(' ') || rest.starts_with("\\n");
+    return rest.empty() || rest.starts_with("\\n");
 }
 
 // Where a cvarlist row's name part opens, after the flag columns (letters,

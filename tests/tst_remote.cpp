@@ -324,6 +324,8 @@ private slots:
             << QStringList{"   R     ^7 RMG = ^9\"^70^9\"^7\n s R     ^7 sv_cheats = ^9\"^70^9\"^7\n"} << "rmg=0 sv_cheats=0 | -";
         QTest::newRow("a lost part: fewer rows than the total")
             << QStringList{"S    A    dmflags \"24\"\n\n2 total cvars\n"} << "dmflags=24 | 2";
+        QTest::newRow("a one-letter name") << QStringList{"S    A    x \"1\"\n"} << "x=1 | -";
+        QTest::newRow("a closing line without its count") << QStringList{"S    A    x \"1\"\n total cvars\n"} << "x=1 | -";
         QTest::newRow("not rows") << QStringList{"hello \"x\" there\nS    A    two words \"1\"\nS    A    q\"x\" \"1\"\n"} << " | -";
     }
     void variableLists()
@@ -345,6 +347,7 @@ private slots:
     {
         QCOMPARE(ShownText("\x1b[2J\x1b]0;title\x07^1Red ^7server\r\n"), std::string("[2J]0;titleRed server"));
         QCOMPARE(ShownText("plain"), std::string("plain"));
+        QCOMPARE(ShownText("a\x7f" "b\x01" "c"), std::string("abc"));  // DEL and the other controls
         // A colour code before a blank and at the very end, and a lone '^'.
         QCOMPARE(ShownText("^1 red^7"), std::string(" red"));
         QCOMPARE(ShownText("a^"), std::string("a^"));
