@@ -231,12 +231,12 @@ ConsoleReading ReadConsoleAnswer(std::string_view printed, std::string_view name
     while (position < printed.size()) {
         const std::string_view line = NextLine(printed, position);
         for (const Refusal& refusal : Refusals)
-            if (line == refusal.Line && reading.What == ConsoleReading::Kind::Other) {
+            if (line == refusal.Line) {
                 reading.What = refusal.What;
                 reading.From = refusal.From;
                 return reading;
             }
-        if (reading.What == ConsoleReading::Kind::Other || reading.What == ConsoleReading::Kind::Unknown) {
+        if (reading.What != ConsoleReading::Kind::Value) {
             for (const ValueShape& shape : ReadShapes) {
                 std::string_view rest;
                 if (const auto value = ValueIn(line, shape, name, rest)) {

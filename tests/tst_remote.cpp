@@ -196,6 +196,11 @@ private slots:
                                                           << int(Kind::Unknown) << "" << "" << unsigned(MaintainedNew | Standin);
         QTest::newRow("original") << "\"dmflags\" is:\"24^7\" default:\"0^7\"\n" << "dmflags" << int(Kind::Value) << "24"
                                   << "" << quoted;
+        QTest::newRow("a latched line with more after it") << "latched: \"32\" x\n" << "g_weaponDisable" << int(Kind::Other)
+                                                           << "" << "" << any;
+        QTest::newRow("a latched line before its value")
+            << "latched: \"32\"\n\"g_weaponDisable\" is:\"0^7\" default:\"0^7\"\n" << "g_weaponDisable" << int(Kind::Value)
+            << "0" << "32" << quoted;
         QTest::newRow("original, the latched line alone") << "latched: \"32\"\n" << "g_weaponDisable" << int(Kind::Latched)
                                                           << "" << "32" << quoted;
         QTest::newRow("original-new, an unknown name broadcast")
@@ -275,6 +280,8 @@ private slots:
         QTest::newRow("maintained-old, back to the running value")
             << "Cvar g_weaponDisable is no longer latched to \"4\".\n" << false;
         QTest::newRow("anything else") << "unknown command: set\n" << false;
+        QTest::newRow("a change, not at the restart") << "g_weaponDisable will be changed soon.\n" << false;
+        QTest::newRow("a restart, no change") << "the map ends upon restarting.\n" << false;
     }
     void setAnswers()
     {
