@@ -333,6 +333,9 @@ private slots:
             << QStringList{"S    A    dmflags \"24\"\n\n2 total cvars\n"} << "dmflags=24 | 2";
         QTest::newRow("a one-letter name") << QStringList{"S    A    x \"1\"\n"} << "x=1 | -";
         QTest::newRow("a closing line without its count") << QStringList{"S    A    x \"1\"\n total cvars\n"} << "x=1 | -";
+        QTest::newRow("a closing count of letters") << QStringList{"S    A    x \"1\"\nabc total cvars\n"} << "x=1 | -";
+        QTest::newRow("a closing count past any size")
+            << QStringList{"S    A    x \"1\"\n123456789012345678901234567890 total cvars\n"} << "x=1 | -";
         QTest::newRow("not rows") << QStringList{"hello \"x\" there\nS    A    two words \"1\"\nS    A    q\"x\" \"1\"\n"} << " | -";
     }
     void variableLists()
@@ -348,6 +351,18 @@ private slots:
         const QString total = list.Total ? QString::number(*list.Total) : "-";
         QCOMPARE(rows.join(' ') + " | " + total, expected);
         QCOMPARE(list.Complete(), list.Total && *list.Total == list.Values.size());
+    }
+
+    // The rows' shape tells the dialect: maintained-old colours its flags.
+    void rowsTellTheirDialect()
+    {
+        VariableList old, plain, coloured;
+        AddVariableRows("^7S^7 ^7 ^7 ^7A^7 ^7 ^7 dmflags \"24\"\n", old);
+        AddVariableRows("S    A    dmflags \"24\"\n", plain);
+        AddVariableRows("S    A   ^7 dmflags = ^9\"^724^9\"^7\n", coloured);
+        QCOMPARE(old.From, Dialects(MaintainedOld));
+        QCOMPARE(plain.From, Dialects(Original | MaintainedOld | Standin));
+        QCOMPARE(coloured.From, Dialects(MaintainedNew));
     }
 
     void shownTextHoldsNoControls()
