@@ -725,6 +725,38 @@ private slots:
         QCOMPARE(pacer.Learned(), Dialects(MaintainedNew));
     }
 
+    // A pace record read back from its file: what does not read whole, or
+    // holds times ahead of the clock or an allowance past the burst, is a
+    // fresh record; dialects outside the known ones are all of them.
+    void paceRecordsFromText_data()
+    {
+        QTest::addColumn<QString>("text");  // NOW: the clock's milliseconds now
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<unsigned>("learned");
+        QTest::newRow("as written") << "pace 1 NOW 3 NOW 8" << true << unsigned(Standin);
+        QTest::newRow("another mark") << "race 1 NOW 3 NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("another version") << "pace 2 NOW 3 NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("cut short") << "pace 1 NOW 3 NOW" << false << unsigned(AnyDialect);
+        QTest::newRow("the last command ahead") << "pace 1 9NOW 3 NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("the allowance's time ahead") << "pace 1 NOW 3 9NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("a negative allowance") << "pace 1 NOW -1 NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("an allowance past the burst") << "pace 1 NOW 10 NOW 8" << false << unsigned(AnyDialect);
+        QTest::newRow("no dialect") << "pace 1 NOW 3 NOW 0" << true << unsigned(AnyDialect);
+        QTest::newRow("a dialect unknown") << "pace 1 NOW 3 NOW 24" << true << unsigned(AnyDialect);
+    }
+    void paceRecordsFromText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        QFETCH(unsigned, learned);
+        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count() - 10;
+        const PaceRecord record = PaceRecord::FromText(text.replace("NOW", QString::number(now)).toStdString());
+        QCOMPARE(record.LastConsoleMs, kept ? now : 0);
+        QCOMPARE(record.Allowance, kept ? 3.0 : 0.0);
+        QCOMPARE(record.Learned, Dialects(learned));
+    }
+
     // A name's addresses are tried in turn until one answers.
     void everyAddressOfAName()
     {
