@@ -301,7 +301,10 @@ private slots:
         QVERIFY(!answer->Value("g_weaponDisable"));
         QVERIFY(!ReadStatusAnswer("infoResponse\n\\a\\b\n"));
         QVERIFY(!ReadStatusAnswer("statusResponse"));
-        // A key without its value ends the pairs.
+        // An empty value, and a key without its value ends the pairs.
+        const auto empty = ReadStatusAnswer("statusResponse\n\\a\\\\b\\1\n");
+        QCOMPARE(empty->Value("a").value_or("-"), std::string(""));
+        QCOMPARE(empty->Value("b").value_or("-"), std::string("1"));
         QCOMPARE(ReadStatusAnswer("statusResponse\n\\a\\1\\b")->Info.size(), std::size_t(1));
     }
 
@@ -370,6 +373,7 @@ private slots:
         QCOMPARE(ShownText("\x1b[2J\x1b]0;title\x07^1Red ^7server\r\n"), std::string("[2J]0;titleRed server"));
         QCOMPARE(ShownText("plain"), std::string("plain"));
         QCOMPARE(ShownText("a\x7f" "b\x01" "c"), std::string("abc"));  // DEL and the other controls
+        QCOMPARE(ShownText("5^ 6^\"7"), std::string("5^ 6^\"7"));        // a caret before no letter or digit stays
         // A colour code before a blank and at the very end, and a lone '^'.
         QCOMPARE(ShownText("^1 red^7"), std::string(" red"));
         QCOMPARE(ShownText("a^"), std::string("a^"));
