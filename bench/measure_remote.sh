@@ -73,8 +73,8 @@ def exchange(address, requests, spacing=0.0):
         start = time.perf_counter()
         try:
             for number, (request, ends) in enumerate(requests):
-                if number and spacing:
-                    time.sleep(spacing)
+                if number and spacing and requests[number - 1][0].startswith(b"rcon"):
+                    time.sleep(spacing)  # between console commands only
                 sock.sendto(MARK + request, address)
                 got = b""
                 while ends is not None and ends not in got:
@@ -99,8 +99,21 @@ def median(measure, times=None):
     time.sleep(SPACING)  # after another client's command, as the originals count them
     return statistics.median(measure() for _ in range(times or runs)) * 1000
 
-startup = median(lambda: wall(["encode", "skerrin", "blaster"]))
-print(f"  {'start-up: bitmaskcalc encode skerrin blaster':58} {startup:8.2f} ms")
+def side_by_side(command, bare, times):
+    """Start-up, the command and the bare exchange in turn, so that the
+    machine's load falls on all three alike: their medians, and the median
+    of the ratios."""
+    time.sleep(SPACING)
+    rows = []
+    for _ in range(times):
+        startup = wall(["encode", "skerrin", "blaster"])
+        time.sleep(SPACING if original else 0)
+        alone = bare()
+        time.sleep(SPACING if original else 0)
+        rows.append((startup, command(), alone))
+    startup, ms, alone = (statistics.median(r[i] for r in rows) * 1000 for i in range(3))
+    return startup, ms, alone, statistics.median(c / (s + b) for s, c, b in rows)
+
 for target in sys.argv[5:]:
     name, dialect, port = target.split("=")
     address, at = ("127.0.0.1", int(port)), f"127.0.0.1:{port}"
@@ -110,33 +123,33 @@ for target in sys.argv[5:]:
     each = max(3, runs // 5) if original else runs  # seconds a run there
     read = (b"rcon " + password + b" dmflags", b"dmflags")
     print(f"{name}:")
-    rows = []
-    bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse")]))
-    rows.append(("status without a password", median(lambda: wall(["status", at], turn, {"PATH": "/usr/bin"})), bare,
-                 "bare getstatus"))
+    rows = [("status without a password", lambda: wall(["status", at], turn, {"PATH": "/usr/bin"}),
+             lambda: exchange(address, [(b"getstatus x", b"statusResponse")]), "bare getstatus")]
     if original:
         reads = [(b"rcon " + password + b" " + v, v) for v in
                  (b"vk_adminControl1", b"vk_adminControl2", b"vk_adminControl3", b"vk_adminControl4",
                   b"vk_adminControl5", b"g_weaponDisable", b"g_forcePowerDisable", b"dmflags")]
-        bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse")] + reads, SPACING), each)
-        label = "bare getstatus and 8 reads, 550 ms apart"
+        rows.append(("status with the password", lambda: wall(["status", at], turn),
+                     lambda: exchange(address, [(b"getstatus x", b"statusResponse")] + reads, SPACING),
+                     "bare getstatus and 8 reads, 550 ms apart"))
     else:
-        bare = median(lambda: exchange(address, [(b"getstatus x", b"statusResponse"),
-                                                 (b"rcon " + password + b" cvarlist", b" total cvars")]))
-        label = "bare getstatus and cvarlist"
-    rows.append(("status with the password", median(lambda: wall(["status", at], turn), each), bare, label))
+        rows.append(("status with the password", lambda: wall(["status", at], turn),
+                     lambda: exchange(address, [(b"getstatus x", b"statusResponse"),
+                                                (b"rcon " + password + b" cvarlist", b" total cvars")]),
+                     "bare getstatus and cvarlist"))
     # apply's datagrams: read, set, read back, and the read after the quiet spell.
-    steps = [read, (b"rcon " + password + b' set dmflags "8"', None), read, read]
-    bare = median(lambda: exchange(address, steps, SPACING if original else 0.0), each)
-    value = [0]
+    # The bare exchange sets 0, apply 8 or 16 in turn: each run is a change.
+    steps = [read, (b"rcon " + password + b' set dmflags "0"', None), read, read]
+    value = [8]
     def apply():
-        value[0] ^= 8
+        value[0] ^= 24
         return wall(["apply", at, "dunmerle", "--value", str(value[0])], turn)
-    rows.append(("apply (dmflags 0 <-> 8)", median(apply, each), bare,
+    rows.append(("apply (dmflags 8 or 16)", apply, lambda: exchange(address, steps, SPACING if original else 0.0),
                  "bare read, set, read back, read" + (", 550 ms apart" if original else "")))
-    for command, ms, bare_ms, bare_name in rows:
-        print(f"  {'bitmaskcalc ' + command:58} {ms:8.2f} ms   {bare_name}: {bare_ms:.2f} ms"
-              f"   {ms / (startup + bare_ms):.2f} x (start-up + bare)")
+    for command, measure, bare, bare_name in rows:
+        startup, ms, bare_ms, ratio = side_by_side(measure, bare, each)
+        print(f"  {'bitmaskcalc ' + command:40} {ms:8.2f} ms   start-up {startup:.2f} ms, {bare_name} {bare_ms:.2f} ms:"
+              f"  {ratio:.2f} x")
     if original:
         print("  apply: 4 round trips, 3 spacings of 550 ms (1650 ms) that no client may shorten")
 PY
