@@ -18,7 +18,9 @@ runs=${RUNS:-21}
 program=$(realpath "$build/cli/bitmaskcalc")
 scripts=$(realpath "$(dirname "$0")/../tests/scripts")
 peers="/usr/bin/python3 $scripts/udp_peers.py"
-maintained_new=${BITMASKCALC_TEST_SERVERS:-/work/shared/servers}/maintained-new/start
+shared=$(realpath -m "$scripts/../../../shared/servers")  # beside the project's folder, else the machine's
+[ -d "$shared" ] || shared=/work/shared/servers
+maintained_new=${BITMASKCALC_TEST_SERVERS:-$shared}/maintained-new/start
 work=$(mktemp -d)
 export BITMASKCALC_RCON_PASSWORD=bench-password XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"

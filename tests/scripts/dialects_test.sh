@@ -12,7 +12,10 @@ program=$(realpath "$1")
 source "$(dirname "$0")/common.sh"
 scripts=$(dirname "$(realpath "$0")")
 peers="/usr/bin/python3 $scripts/udp_peers.py"
-maintained_new=${BITMASKCALC_TEST_SERVERS:-/work/shared/servers}/maintained-new/start
+# The servers beside the project's folder (../shared/servers), else the machine's.
+shared=$(realpath -m "$scripts/../../../shared/servers")
+[ -d "$shared" ] || shared=/work/shared/servers
+maintained_new=${BITMASKCALC_TEST_SERVERS:-$shared}/maintained-new/start
 export BITMASKCALC_RCON_PASSWORD=test-password XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 cd "$work"
