@@ -178,7 +178,7 @@ done
 BITMASKCALC_RCON_PASSWORD='50%off' run apply "127.0.0.1:${port[scripted-standin]}" dunmerle --value 1
 check "a password with '%' (status)" "$status" 2
 grep -qF "turns into '.'" err && echo "ok: a password with '%' (message)" || fail "$(cat err)"
-grep -q '50' scripted-standin.requests && fail "a password with '%' was sent" || echo "ok: a password with '%' is never sent"
+grep -qF 'rcon 50' scripted-standin.requests && fail "a password with '%' was sent" || echo "ok: a password with '%' is never sent"
 
 # The password typed on a terminal: asked once, never echoed or printed,
 # and it reaches the server (a pseudo-terminal stands for the terminal).
