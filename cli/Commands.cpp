@@ -25,6 +25,7 @@ std::span<const Command> All()
         {"apply", "Change the value of a calculator's variable on a running server, over its remote console, and "
                   "read it back",
          SetupApply},
+        {"pick", "The calculator full-screen in the terminal: tick its boxes, and Enter prints the line", SetupPick},
     };
     return commands;
 }

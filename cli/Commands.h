@@ -23,6 +23,8 @@ namespace Commands {
 inline constexpr int Understood = 0;
 inline constexpr int Problems = 1;
 inline constexpr int UsageError = 2;
+// The picker left without accepting: nothing printed, written or sent.
+inline constexpr int Cancelled = 3;
 
 // A command declares its options on its own subcommand; what it returns
 // runs the command once the whole line is parsed.
@@ -43,6 +45,7 @@ Runner SetupExplain(CLI::App& command);
 Runner SetupEdit(CLI::App& command);
 Runner SetupStatus(CLI::App& command);
 Runner SetupApply(CLI::App& command);
+Runner SetupPick(CLI::App& command);
 
 // What the commands share.
 
@@ -85,6 +88,17 @@ struct Change {
 };
 // The change, or nothing with status set to the usage error's.
 std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
+
+// Whether the request names a change (else edit and apply open the picker).
+bool ChangeGiven(const ChangeRequest& request);
+// Why edit or apply without a change cannot open the picker here, or empty.
+std::string NoPickerReason();
+// The picker on a variable's value; the change is the boxes the user
+// ticked and unticked, and those alone, so that a box someone else changes
+// meanwhile stays theirs. Nothing, with status set, when the picker was
+// left (or could not start).
+std::optional<Change> PickedChange(const VariableMatch& variable, std::uint32_t value, const std::string& note,
+                                   int& status);
 
 // " Caption, Caption" after a value, as explain and status print it (" none"
 // for 0, " no known box" where no box's bit is set).

@@ -21,14 +21,9 @@ struct EditRequest {
     bool DryRun = false;
 };
 
-int Edit(const EditRequest& request)
+int EditWith(const EditRequest& request, const Change* change)
 {
-    int status = Understood;
-    const std::optional<Change> change = ChangeOf(request.Change, status);
-    if (!change)
-        return status;
     const VariableMatch* variable = &change->Variable;
-
     const std::string& file = request.File;
     EditedFile edited;
     if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
@@ -94,6 +89,57 @@ int Edit(const EditRequest& request)
     return Understood;
 }
 
+// The file's value of the variable, for the picker to start from; it is
+// read again for the edit itself, so a change made meanwhile is kept.
+int PickAndEdit(const EditRequest& request)
+{
+    int status = Understood;
+    const auto variable = VariableOf(request.Change.Name, request.Change.Level, status);
+    if (!variable)
+        return status;
+    if (const std::string reason = NoPickerReason(); !reason.empty())
+        return Usage(reason);
+    const std::string& file = request.File;
+    std::uint32_t value = 0;
+    {
+        EditedFile edited;
+        if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
+            return Failure("cannot edit " + Quoted(file) + ": " + reason);
+        const EditPlan plan = PlanEdit(edited.Read(), *variable);
+        if (edited.Read().bad())
+            return Failure("cannot read " + Quoted(file));
+        if (!plan.Refusal.empty()) {
+            std::cerr << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
+            return UsageError;
+        }
+        const std::optional<std::uint32_t> old = plan.Line == 0 ? 0 : ParseValue(plan.OldValue.value_or(""));
+        if (!old) {
+            std::cerr << file << ":" << plan.Line << ": " << variable->Name() << ": "
+                      << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
+                      << ": nothing written (--value N replaces it)\n";
+            return Problems;
+        }
+        value = *old;
+    }
+    const std::optional<Change> change = PickedChange(*variable, value, file + ": " + variable->Name(), status);
+    if (!change)
+        return status;
+    if (change->Ticks.empty() && change->Unticks.empty()) {
+        std::cout << file << ": " << variable->Name() << ": no box changed: nothing written\n";
+        return Understood;
+    }
+    return EditWith(request, &*change);
+}
+
+int Edit(const EditRequest& request)
+{
+    if (!ChangeGiven(request.Change))
+        return PickAndEdit(request);
+    int status = Understood;
+    const std::optional<Change> change = ChangeOf(request.Change, status);
+    return change ? EditWith(request, &*change) : status;
+}
+
 }  // namespace
 
 Runner SetupEdit(CLI::App& command)
@@ -102,6 +148,8 @@ Runner SetupEdit(CLI::App& command)
     command.add_option("FILE", request->File, "The configuration file")->required();
     AddChangeOptions(command, request->Change);
     command.add_flag("--dry-run", request->DryRun, "Print the change as a unified diff and write nothing");
+    command.footer("Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the "
+                   "file's value (bitmaskcalc pick --help lists its keys); the boxes changed there are the change.");
     return [request] { return Edit(*request); };
 }
 

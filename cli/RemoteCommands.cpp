@@ -286,20 +286,11 @@ struct ApplyRequest {
     bool DryRun = false;
 };
 
-int Apply(const ApplyRequest& request)
+int ApplyWith(const ApplyRequest& request, const Change* change, const std::string& password)
 {
-    int status = Understood;
-    const std::optional<Change> change = ChangeOf(request.Change, status);
-    if (!change)
-        return status;
     const VariableMatch* variable = &change->Variable;
-
-    std::string error;
-    const std::optional<std::string> password = Password(request.Server, true, error);
-    if (!password)
-        return Failure(error.empty() ? "the remote console password is needed" : error);
     Connection connection;
-    if (const int connected = Connect(request.Server, *password, connection); connected != Understood)
+    if (const int connected = Connect(request.Server, password, connection); connected != Understood)
         return connected;
     RemoteConsole& console = *connection.Console;
     const std::string& name = variable->Name();
@@ -382,6 +373,68 @@ int Apply(const ApplyRequest& request)
     return UsageError;
 }
 
+// The live value, for the picker to start from. The server's turn is given
+// up while the user picks; the change is then made on what the server holds
+// by that time, through the same read-back as any apply.
+int PickAndApply(const ApplyRequest& request)
+{
+    int status = Understood;
+    const auto variable = VariableOf(request.Change.Name, request.Change.Level, status);
+    if (!variable)
+        return status;
+    if (const std::string reason = NoPickerReason(); !reason.empty())
+        return Usage(reason);
+    std::string error;
+    const std::optional<std::string> password = Password(request.Server, true, error);
+    if (!password)
+        return Failure(error.empty() ? "the remote console password is needed" : error);
+    const std::string& name = variable->Name();
+    std::uint32_t value = 0;
+    std::string note;
+    {
+        Connection connection;
+        if (const int connected = Connect(request.Server, *password, connection); connected != Understood)
+            return connected;
+        ConsoleReading reading;
+        if (const RemoteOutcome outcome = connection.Console->Read(name, reading); outcome != RemoteOutcome::Answered)
+            return Failed(connection, outcome, name);
+        const std::string& text = reading.Latched.value_or(reading.Value);
+        const std::optional<std::uint32_t> held = ParseValue(text);
+        if (!held) {
+            std::cerr << connection.Where << name << ": \"" << ShownText(text)
+                      << "\" is not a value: nothing sent (--value N replaces it)\n";
+            return Problems;
+        }
+        value = *held;
+        note = connection.Where + name;
+        if (reading.Latched)
+            note += " waits for the next map: " + ShownText(reading.Value) + " now, these boxes from the next map";
+    }
+    const std::optional<Change> change = PickedChange(*variable, value, note, status);
+    if (!change)
+        return status;
+    if (change->Ticks.empty() && change->Unticks.empty()) {
+        std::cout << ShownText(request.Server.Server) << ": " << name << ": no box changed: nothing sent\n";
+        return Understood;
+    }
+    return ApplyWith(request, &*change, *password);
+}
+
+int Apply(const ApplyRequest& request)
+{
+    if (!ChangeGiven(request.Change))
+        return PickAndApply(request);
+    int status = Understood;
+    const std::optional<Change> change = ChangeOf(request.Change, status);
+    if (!change)
+        return status;
+    std::string error;
+    const std::optional<std::string> password = Password(request.Server, true, error);
+    if (!password)
+        return Failure(error.empty() ? "the remote console password is needed" : error);
+    return ApplyWith(request, &*change, *password);
+}
+
 }  // namespace
 
 Runner SetupStatus(CLI::App& command)
@@ -403,6 +456,9 @@ Runner SetupApply(CLI::App& command)
                      "Print the change and the command it would send; send nothing that changes the server");
     AddServerOptions(command, request->Server);
     AddChangeOptions(command, request->Change);
+    command.footer("Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the "
+                   "value the server holds (bitmaskcalc pick --help lists its keys); the boxes changed there are "
+                   "applied to what the server holds then.");
     return [request] { return Apply(*request); };
 }
 

@@ -1,7 +1,7 @@
 # Debian packages the project needs, by purpose. Sourced by the scripts.
 # The build's list matches debian/control's Build-Depends (the package test
 # fails when a build dependency is missing from the lists).
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-dev libasio-dev fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-dev libasio-dev libncurses-dev fonts-liberation fonts-dejavu-core)
 # dpkg-buildpackage checks build-essential; the package build runs the tests
 # that need the DejaVu faces.
 PACKAGING_PACKAGES=(build-essential dpkg-dev debhelper fonts-dejavu-extra)
@@ -14,6 +14,9 @@ TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}")
 # A real game server for the remote console's tests (its game data is some
 # 420 MB), started on a loopback port.
 TEST_PACKAGES+=(openarena-server)
+# The picker in a real terminal emulator, read back as a screen, and over a
+# real SSH connection to a server on a loopback port.
+TEST_PACKAGES+=(tmux python3-pyte openssh-server openssh-client)
 BENCH_PACKAGES=(libbenchmark-dev time python3 openarena-server)
 # The browser's site: the module from Debian's emscripten (its node modules
 # from node-acorn, which it depends on), the web fonts from Debian's

@@ -20,7 +20,8 @@ std::string VariableOf(std::string_view prefix)
     return std::string(prefix);
 }
 
-// The level an option stands for: the number its caption ends with.
+}  // namespace
+
 int LevelOf(const LevelOption& option)
 {
     int level = 0;
@@ -30,6 +31,8 @@ int LevelOf(const LevelOption& option)
         level += (*c - '0') * scale;
     return level;
 }
+
+namespace {
 
 std::vector<CatalogEntry> BuildCatalog()
 {

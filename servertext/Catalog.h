@@ -19,6 +19,10 @@ struct CatalogEntry {
 
 std::span<const CatalogEntry> Catalog();
 
+// The level a level option stands for: the number its caption ends with
+// (the options do not stand in level order).
+int LevelOf(const LevelOption& option);
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 const CatalogEntry* FindCalculator(std::string_view program);
