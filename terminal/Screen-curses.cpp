@@ -7,6 +7,8 @@
 #include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #define NCURSES_NOMACROS
@@ -183,7 +185,8 @@ static void Suspend()
     dflt.sa_handler = SIG_DFL;
     sigemptyset(&dflt.sa_mask);
     sigaction(SIGTSTP, &dflt, &before);
-    std::raise(SIGTSTP);
+    // The whole job stops, as the terminal's own Ctrl-Z would stop it.
+    kill(0, SIGTSTP);
     sigaction(SIGTSTP, &before, nullptr);
     clearok(curscr, TRUE);
 }

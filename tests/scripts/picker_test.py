@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""bitmaskcalc's picker where users meet it: in tmux (a real terminal
+emulator), driven by keys, read back as the screen shows it; clicks written
+into a pseudo-terminal as a terminal sends them (SGR 1006) and read back
+through pyte; every way of leaving, with the terminal's modes compared
+before and after.
+    picker_test.py BITMASKCALC SOURCE_DIR PRINT_LAYOUT"""
+import json
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import fcntl
+from pathlib import Path
+
+import pyte
+
+PROGRAM, SOURCE, PRINT_LAYOUT = (str(Path(a).resolve()) for a in sys.argv[1:4])
+WORK = Path(tempfile.mkdtemp())
+failures = 0
+
+
+def check(name, got, expected):
+    global failures
+    if got == expected:
+        print(f"ok: {name}")
+    else:
+        failures += 1
+        print(f"FAIL: {name}: got {got!r}, expected {expected!r}")
+
+
+def boxes(program):
+    shown = json.loads(subprocess.run([PROGRAM, "show", program, "--json"], capture_output=True, text=True).stdout)
+    return {b["caption"]: b for b in shown["boxes"]}
+
+
+# What a screen shows: the captions read as ticked, the level chosen, the line.
+def ticked(screen):
+    return {m.group(1) for line in screen for m in re.finditer(r"\[x\] (\S+(?: \S+)*)", line)}
+
+
+def level(screen):
+    found = [m.group(1) for line in screen for m in re.finditer(r"\((?:\u2022|\*)\) Admin level(\d)", line)]
+    return int(found[0]) if len(found) == 1 else None
+
+
+def line_shown(screen):
+    found = [line.strip() for line in screen if line.lstrip().startswith("set ")]
+    return found[0] if found else None
+
+
+class Tmux:
+    """One tmux server of the test's own; each pane a shell command."""
+
+    def __init__(self):
+        self.socket = str(WORK / "tmux.socket")
+
+    def __call__(self, *args, check=True):
+        return subprocess.run(["tmux", "-u", "-S", self.socket, *args], capture_output=True, text=True, check=check).stdout
+
+    def start(self, command, width=80, height=24, env=""):
+        self("kill-server", check=False)
+        time.sleep(0.05)
+        self("new-session", "-d", "-x", str(width), "-y", str(height), f"cd {WORK} && {env} {command}")
+
+    def screen(self, escapes=False):
+        return self("capture-pane", "-p", *(["-e"] if escapes else [])).split("\n")
+
+    def cursor(self):
+        x, y = self("display-message", "-p", "#{cursor_x} #{cursor_y}").split()
+        return int(y), int(x)
+
+    def keys(self, *keys):
+        self("send-keys", *keys)
+
+    def wait(self, condition, timeout=5.0):
+        end = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            if condition(screen) or time.monotonic() > end:
+                return screen
+            time.sleep(0.02)
+
+
+tmux = Tmux()
+
+
+def pick_in_tmux(arguments, env="", width=80, height=24, term=""):
+    """The picker in a pane, its modes before and after, its output and status in files."""
+    for name in ("before", "after", "out", "rc", "pid"):
+        (WORK / name).unlink(missing_ok=True)
+    tmux.start(f"sh -c 'stty -a > before; {env} sh -c \"echo \\$\\$ > pid; exec {PROGRAM} {arguments}\" > out; "
+               f"echo $? > rc; stty -a > after; exec sleep 600'", width, height,
+               env=f"env LANG=C.UTF-8 {term}")
+    return tmux.wait(lambda s: line_shown(s) is not None or (WORK / "rc").exists())
+
+
+def ended(timeout=5.0):
+    end = time.monotonic() + timeout
+    while not ((WORK / "after").exists() and (WORK / "after").stat().st_size) and time.monotonic() < end:
+        time.sleep(0.02)
+    rc = (WORK / "rc").read_text().strip() if (WORK / "rc").exists() else None
+    out = (WORK / "out").read_text() if (WORK / "out").exists() else None
+    return rc, out
+
+
+def modes_kept(name):
+    before = (WORK / "before").read_text() if (WORK / "before").exists() else "missing"
+    after = (WORK / "after").read_text() if (WORK / "after").exists() else "missing"
+    check(f"{name}: the terminal's modes as they were", after, before)
+
+
+def focus_label(screen, cursor, captions):
+    """What the cursor rests on: a box's caption, a level, or the line."""
+    row, column = cursor
+    text = screen[row]
+    if text.lstrip().startswith("set ") and column == text.index("set "):
+        return "line"
+    if column >= 1 and text[column - 1:column + 2] in ("[ ]", "[x]"):
+        caption = re.match(r"\[.\] (\S+(?: \S+)*)", text[column - 1:]).group(1)
+        return caption if caption in captions else f"? {caption}"
+    if column >= 1 and text[column - 1] == "(" and text[column + 1] == ")":
+        return "level"
+    return f"? {text[column - 1:column + 12]!r}"
+
+
+def tab_order():
+    names = {}
+    for line in subprocess.run([PRINT_LAYOUT, "96", "focus"], capture_output=True, text=True, check=True).stdout.splitlines():
+        program, *order = line.split()
+        names[program] = order
+    for program, order in names.items():
+        by_number = {f"Check{b['number']}": caption for caption, b in boxes(program).items()}
+        expected = [by_number.get(n, "level" if n.startswith("Option") else "line") for n in order]
+        screen = pick_in_tmux(f"pick {program}")
+        seen = []
+        for _ in expected:
+            seen.append(focus_label(screen, tmux.cursor(), by_number.values()))
+            before = tmux.cursor()
+            tmux.keys("Tab")
+            end = time.monotonic() + 3
+            while tmux.cursor() == before and time.monotonic() < end:
+                time.sleep(0.01)
+            screen = tmux.screen()
+        check(f"{program}: Tab goes in the window's order, the cursor on each", seen, expected)
+        check(f"{program}: Tab wraps to the first", focus_label(screen, tmux.cursor(), by_number.values()), expected[0])
+        tmux.keys("BTab")
+        time.sleep(0.1)
+        check(f"{program}: Shift+Tab wraps to the last", focus_label(tmux.screen(), tmux.cursor(), by_number.values()),
+              expected[-1])
+        tmux.keys("Escape")
+        rc, out = ended()
+        check(f"{program}: Esc leaves with status 3 and prints nothing", (rc, out), ("3", ""))
+
+
+def examples():
+    """The worked examples every calculator reproduces, each step by keys."""
+    text = (Path(SOURCE) / "tests" / "Examples.cpp").read_text()
+    rows = re.findall(r'Row\("([^"]*)",\s*"(\w+)",\s*\{([^}]*)\},\s*"((?:[^"\\]|\\.)*)"\)', text)
+    check("the example table is read", len(rows) > 30, True)
+    for name, program, steps_text, line in rows:
+        steps = re.findall(r'"([^"]*)"', steps_text)
+        line = line.replace('\\"', '"')
+        known = boxes(program)
+        ticks, chosen = set(), 1
+        screen = pick_in_tmux(f"pick {program}")
+        wrong = []
+        for step in steps:
+            if step == "ALL":
+                tmux.keys("a")
+                ticks = set(known)
+            elif step == "Reset":
+                tmux.keys("r")
+                ticks, chosen = set(), 1
+            elif step.startswith("level:"):
+                chosen = int(step[-1])
+                tmux.keys(step[-1])
+            else:
+                for _ in range(60):  # Tab until the cursor rests on the box
+                    if focus_label(screen, tmux.cursor(), known) == step:
+                        break
+                    before = tmux.cursor()
+                    tmux.keys("Tab")
+                    end = time.monotonic() + 3
+                    while tmux.cursor() == before and time.monotonic() < end:
+                        time.sleep(0.01)
+                    screen = tmux.screen()
+                tmux.keys("Space")
+                ticks ^= {step}
+            total = sum(known[c]["value"] for c in ticks)
+            screen = tmux.wait(lambda s: ticked(s) == ticks and (line_shown(s) or "").endswith(f'"{total}"') and
+                               (program != "tolvane" or level(s) == chosen))
+            if ticked(screen) != ticks or (program == "tolvane" and level(screen) != chosen):
+                wrong.append((step, sorted(ticked(screen)), level(screen)))
+        check(f"{name}: after each key the boxes and level shown", wrong, [])
+        check(f"{name}: the line shown", line_shown(screen), line)
+        tmux.keys("Enter")
+        rc, out = ended()
+        check(f"{name}: Enter prints the line", (rc, out), ("0", line + "\n"))
+
+
+def leaving():
+    """Every way out gives the terminal back as it was, and prints nothing
+    but an accepted line."""
+    ways = [("Enter", "Enter", "0"), ("Esc", "Escape", "3"), ("q", "q", "3"), ("Ctrl-C", "C-c", "3"),
+            ("SIGTERM", signal.SIGTERM, str(128 + signal.SIGTERM)), ("SIGHUP", signal.SIGHUP, str(128 + signal.SIGHUP)),
+            ("SIGINT", signal.SIGINT, str(128 + signal.SIGINT))]
+    for name, way, status in ways:
+        pick_in_tmux("pick skerrin --value 40")
+        tmux.keys("Space")
+        tmux.wait(lambda s: "[x] Stun Baton" in "\n".join(s))
+        if isinstance(way, str):
+            tmux.keys(way)
+        else:
+            os.kill(int((WORK / "pid").read_text()), way)
+        rc, out = ended()
+        check(f"leaving by {name}: status and output", (rc, out),
+              (status, 'set g_weaponDisable "42"\n' if status == "0" else ""))
+        modes_kept(f"leaving by {name}")
+
+    # Ctrl-Z and fg, from an interactive shell with job control.
+    for name in ("before", "during", "after", "out", "rc"):
+        (WORK / name).unlink(missing_ok=True)
+    tmux.start("env -i PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i")
+    tmux.wait(lambda s: any(l.startswith("$") for l in s))
+    # One job: the shell stops and continues the picker, and nothing after it runs meanwhile.
+    tmux.keys(f"sh -c 'stty -a > before; {PROGRAM} pick skerrin > out; echo $? > rc; stty -a > after'", "Enter")
+    tmux.wait(lambda s: line_shown(s) is not None)
+    tmux.keys("Space")
+    tmux.wait(lambda s: "[x] Stun Baton" in "\n".join(s))
+    tmux.keys("C-z")
+    stopped = tmux.wait(lambda s: any("Stopped" in l for l in s))
+    check("Ctrl-Z: the shell says the picker stopped", any("Stopped" in l for l in stopped), True)
+    tmux.keys("stty -a > during", "Enter")
+    time.sleep(0.3)
+    check("Ctrl-Z: the terminal is given back while stopped",
+          (WORK / "during").read_text() if (WORK / "during").exists() else "missing", (WORK / "before").read_text())
+    tmux.keys("clear; fg", "Enter")
+    back = tmux.wait(lambda s: "[x] Stun Baton" in "\n".join(s) and line_shown(s) == 'set g_weaponDisable "2"')
+    check("fg: the picker is drawn again whole, the tick kept",
+          ("[x] Stun Baton" in "\n".join(back), line_shown(back), "Skerrin" in back[0]),
+          (True, 'set g_weaponDisable "2"', True))
+    tmux.keys("Enter")
+    rc, out = ended()
+    check("Ctrl-Z, fg and Enter: the line", (rc, out), ("0", 'set g_weaponDisable "2"\n'))
+    modes_kept("Ctrl-Z and fg")
+
+
+def terminals():
+    """Sizes, resizes, TERM=dumb, no terminal at all, NO_COLOR and LANG=C."""
+    small = pick_in_tmux("pick tolvane", width=60, height=20)
+    check("60x20: the size it needs is said", any("needs a terminal of" in l for l in small), True)
+    tmux.keys("Space", "a")
+    tmux("resize-window", "-x", "80", "-y", "24")
+    whole = tmux.wait(lambda s: line_shown(s) is not None)
+    check("back to 80x24: the picker whole, the keys pressed while too small changed nothing",
+          (line_shown(whole), ticked(whole)), ('set vk_adminControl1 "0"', set()))
+    tmux.keys("Space")
+    tmux.wait(lambda s: ticked(s) == {"AdminTele"})
+    tmux("resize-window", "-x", "60", "-y", "20")
+    tmux.wait(lambda s: any("needs a terminal of" in l for l in s))
+    tmux("resize-window", "-x", "100", "-y", "30")
+    wide = tmux.wait(lambda s: line_shown(s) is not None)
+    check("resized again: redrawn with the tick kept", ticked(wide), {"AdminTele"})
+    tmux.keys("Enter")
+    check("resized: Enter prints the line", ended(), ("0", 'set vk_adminControl1 "1"\n'))
+
+    dumb = pick_in_tmux("pick skerrin", term="TERM=dumb")
+    rc, _ = ended()
+    errors = subprocess.run(["env", "TERM=dumb", PROGRAM, "pick", "skerrin"], stdin=subprocess.DEVNULL,
+                            capture_output=True, text=True)
+    check("TERM=dumb: status 2", rc, "2")
+    for name, arguments in (("pick", ["pick", "skerrin"]), ("edit", ["edit", str(WORK / "server.cfg"), "skerrin"]),
+                            ("apply", ["apply", "127.0.0.1:9", "skerrin"])):
+        (WORK / "server.cfg").write_text('set g_weaponDisable "40"\n')
+        done = subprocess.run([PROGRAM, *arguments], stdin=subprocess.PIPE, capture_output=True, text=True,
+                              env={**os.environ, "BITMASKCALC_RCON_PASSWORD": "x", "TERM": "xterm"}, timeout=20)
+        check(f"{name} from a pipe: refused, status 2, nothing printed",
+              (done.returncode, done.stdout, "needs a terminal" in done.stderr or "a terminal:" in done.stderr),
+              (2, "", True))
+        check(f"{name} from a pipe: the file untouched", (WORK / "server.cfg").read_text(), 'set g_weaponDisable "40"\n')
+
+    for name, env, colour in (("colour", "", True), ("NO_COLOR", "NO_COLOR=1", False)):
+        pick_in_tmux("pick skerrin", env=env, term="TERM=xterm-256color")
+        escapes = "\n".join(tmux.screen(escapes=True))
+        check(f"{name}: colour codes drawn", bool(re.search(r"\x1b\[(?:[0-9;]*;)?(?:3[0-7]|38;5;\d+)(?:;[0-9;]*)?m", escapes)),
+              colour)
+        tmux.keys("q")
+        ended()
+    for name, lang, marks in (("UTF-8", "C.UTF-8", ("(\u2022) Admin level1", "\u2500" * 20)),
+                              ("LANG=C", "C", ("(*) Admin level1", "-" * 20))):
+        screen = pick_in_tmux("pick tolvane", env=f"LANG={lang} LC_ALL={lang}")
+        tmux.keys("Space")
+        screen = tmux.wait(lambda s: "[x] AdminTele" in "\n".join(s))
+        text = "\n".join(screen)
+        check(f"{name}: boxes, level and rule drawn", ("[x] AdminTele" in text, "[ ] AdminKick" in text,
+                                                      marks[0] in text, marks[1] in text), (True, True, True, True))
+        tmux.keys("q")
+        ended()
+
+
+class Pty:
+    """The picker on a pseudo-terminal of the test's own, its screen read by pyte."""
+
+    def __init__(self, arguments, env=None, columns=80, rows=24):
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        out = os.open(WORK / "pty.out", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+            os.dup2(out, 1)
+            os.execve(PROGRAM, [PROGRAM, *arguments], {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color",
+                                                       "LANG": "C.UTF-8", **(env or {})})
+        os.close(out)
+        self.status = None
+        self.drain(lambda: line_shown(self.screen.display) is not None)
+
+    def drain(self, condition=lambda: False, timeout=5.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end and not condition():
+            ready, _, _ = select.select([self.fd], [], [], 0.05)
+            if ready:
+                try:
+                    self.stream.feed(os.read(self.fd, 65536))
+                except OSError:
+                    break
+        return self.screen.display
+
+    def send(self, data):
+        os.write(self.fd, data)
+
+    def click(self, row, column):
+        """A press and a release of the left button, as xterm reports them (1-based)."""
+        self.send(f"\x1b[<0;{column + 1};{row + 1}M\x1b[<0;{column + 1};{row + 1}m".encode())
+
+    def finish(self):
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status), (WORK / "pty.out").read_text()
+
+
+def find(screen, text):
+    for row, line in enumerate(screen):
+        if text in line:
+            return row, line.index(text)
+    raise AssertionError(f"{text!r} not on screen:\n" + "\n".join(screen))
+
+
+def clicks():
+    """A click on a box or anywhere in its caption flips it; Reset and ALL
+    are clicked too; a click between boxes does nothing."""
+    term = Pty(["pick", "skerrin"])
+    screen = term.screen.display
+    row, column = find(screen, "Bryar Pistol")
+    term.click(row, column + len("Bryar Pistol") - 1)  # the caption's last letter
+    screen = term.drain(lambda: "[x] Bryar Pistol" in "\n".join(term.screen.display))
+    check("a click on a caption's last letter ticks its box", (ticked(screen), line_shown(screen)),
+          ({"Bryar Pistol"}, 'set g_weaponDisable "16"'))
+    row, column = find(screen, "[ ] Rocket Launcher")
+    term.click(row, column)  # the mark's first cell
+    screen = term.drain(lambda: "[x] Rocket Launcher" in "\n".join(term.screen.display))
+    check("a click on a mark ticks its box", ticked(screen), {"Bryar Pistol", "Rocket Launcher"})
+    row, column = find(screen, "Bryar Pistol")
+    term.click(row, column + len("Bryar Pistol") + 1)  # the gap after the caption
+    term.click(0, 0)
+    screen = term.drain(timeout=0.3)
+    check("clicks beside the boxes change nothing", ticked(screen), {"Bryar Pistol", "Rocket Launcher"})
+    term.click(*find(screen, "[x] Bryar Pistol"))
+    screen = term.drain(lambda: "[ ] Bryar Pistol" in "\n".join(term.screen.display))
+    check("a second click unticks", ticked(screen), {"Rocket Launcher"})
+    term.click(*find(screen, "ALL"))
+    screen = term.drain(lambda: len(ticked(term.screen.display)) == 18)
+    check("a click on ALL", line_shown(screen), 'set g_weaponDisable "524286"')
+    row, column = find(screen, "Reset")
+    term.click(row, column + 4)
+    screen = term.drain(lambda: not ticked(term.screen.display))
+    check("a click on Reset", line_shown(screen), 'set g_weaponDisable "0"')
+    term.click(*find(screen, "[ ] Turret"))
+    term.drain(lambda: "[x] Turret" in "\n".join(term.screen.display))
+    term.send(b"\r")
+    check("clicks, then Enter: the line", term.finish(), (0, 'set g_weaponDisable "262144"\n'))
+
+    term = Pty(["pick", "tolvane"])
+    term.click(*find(term.screen.display, "Admin level5"))
+    screen = term.drain(lambda: level(term.screen.display) == 5)
+    check("a click on a level's caption chooses it", (level(screen), line_shown(screen)),
+          (5, 'set vk_adminControl5  "0"'))
+    term.send(b"\x1b")
+    check("Esc after clicks: nothing printed, status 3", term.finish(), (3, ""))
+
+
+def edits():
+    """edit FILE NAME without a change: the picker on the file's value; the
+    boxes changed there, and only those, land; a change made to the file
+    meanwhile is kept; a cancel or a signal writes nothing."""
+    config = WORK / "server.cfg"
+    config.write_text('// weapons\nset g_weaponDisable "40"\nset dmflags "8"\n')
+    term = Pty(["edit", str(config), "skerrin"])
+    check("edit: the picker opens on the file's value", ticked(term.screen.display), {"Saber", "Blaster"})
+    config.write_text('// weapons\nset g_weaponDisable "44"\nset dmflags "8"\n')  # another program's Melee
+    term.click(*find(term.screen.display, "[x] Saber"))
+    term.click(*find(term.screen.display, "[ ] Turret"))
+    term.drain(lambda: "[x] Turret" in "\n".join(term.screen.display))
+    term.send(b"\r")
+    status, out = term.finish()
+    check("edit: status and what it says", (status, out),
+          (0, f"{config}:2: g_weaponDisable = 44 -> 262180: -Saber, +Turret\n"))
+    check("edit: only the boxes changed land, Melee kept", config.read_text(),
+          '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n')
+    for way in ("q", signal.SIGHUP, signal.SIGTERM):
+        term = Pty(["edit", str(config), "dunmerle"])
+        term.send(b"a")
+        term.drain(lambda: len(ticked(term.screen.display)) > 3)
+        if isinstance(way, str):
+            term.send(way.encode())
+        else:
+            os.kill(term.pid, way)
+        status, out = term.finish()
+        check(f"edit left by {way!s}: nothing written", (out, config.read_text()),
+              ("", '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n'))
+    term = Pty(["edit", "--dry-run", str(config), "dunmerle"])
+    term.send(b" \r")
+    status, out = term.finish()
+    check("edit --dry-run: the diff, nothing written", (status, '+set dmflags "40"' in out, config.read_text()),
+          (0, True, '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n'))
+
+
+try:
+    tab_order()
+    examples()
+    leaving()
+    terminals()
+    clicks()
+    edits()
+finally:
+    tmux("kill-server", check=False)
+    shutil.rmtree(WORK, ignore_errors=True)
+print(f"{failures} failures")
+sys.exit(1 if failures else 0)
