@@ -88,6 +88,12 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc edit --dry-run server.
 check "bash completes the calculator of an edit" "$completed" "skerrin"
 completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc apply --dry-run game.example.org:29070 d); COMP_CWORD=4; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
 check "bash completes the calculator of an apply" "$completed" "dunmerle"
+completed=$(bash -c 'source "$1"; COMP_WORDS=(bitmaskcalc pick t); COMP_CWORD=2; _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion")
+check "bash completes the calculator of a pick" "$completed" "tolvane"
+# The picker's curses library comes with the package, as on every server.
+grep -q "libncursesw6" <<<"$depends" || fail "bitmaskcalc does not depend on libncursesw6: $depends"
+"$companion" pick skerrin </dev/null >/dev/null 2>&1
+check "the packaged picker without a terminal (status)" "$?" 2
 
 # Reproducible: the binaries again, from another path, time zone and locale.
 TZ=Pacific/Kiritimati LC_ALL=C DEB_BUILD_OPTIONS=nocheck "$source_dir/scripts/package" "$work/again" -b >"$work/again.log" 2>&1 ||
