@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     app.require_subcommand(1);
     app.footer("Exit status: 0 when everything read was understood (or the edit was made), 1 when a value "
                "holds bits that no box has or is not a value, 2 on a usage error or a file that cannot be read "
-               "or written.");
+               "or written, 3 when the picker was left without accepting.");
 
     std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
     std::string names;

@@ -92,7 +92,11 @@ check "edit over ssh (file)" "$(cat server.cfg)" 'set g_weaponDisable "42"'
 $peers ask "$server_port" 127.0.0.98 "rcon $password set g_weaponDisable \"32\"" >/dev/null
 over_ssh "$program apply --password-file password 127.0.0.1:$server_port skerrin > out"
 wait_screen '[x] Blaster'
-$peers ask "$server_port" 127.0.0.97 "rcon $password set g_weaponDisable \"40\"" >/dev/null  # +Saber, elsewhere
+# Another admin's apply from this machine while the picker is open: the
+# picker holds no turn, so it goes through at once.
+env -u XDG_RUNTIME_DIR "$program" apply --password-file password --timeout 3 "127.0.0.1:$server_port" skerrin --tick saber \
+    >other.out 2>&1
+check "another apply while the picker is open" "$(cat other.out)" "127.0.0.1:$server_port: g_weaponDisable = 32 -> 40: +Saber"
 tmux send-keys Space
 wait_screen 'set g_weaponDisable "34"'
 tmux send-keys Enter
