@@ -43,6 +43,11 @@ bash "$scripts/real_window_test.sh" "$work/programs" || fail "the real-window te
 ON_WINDOWS=1 bash "$scripts/companion_test.sh" "$work/programs/bitmaskcalc" "$source_dir/tests/fixtures" ||
     fail "the companion's tests of bitmaskcalc.exe"
 
+# The picker is for servers' terminals: on Windows the windows do it, and it says so.
+wine "$build/cli/bitmaskcalc.exe" pick skerrin >"$work/pick.out" 2>"$work/pick.err" </dev/null
+check "bitmaskcalc.exe pick (status)" "$?" 2
+grep -q "skerrin.exe" "$work/pick.err" && echo "ok: bitmaskcalc.exe pick names the windows" || fail "$(cat "$work/pick.err")"
+
 # every_box NAME TITLE DPI LINE: a click on every box (and level option) at
 # its right end, 3 px inside, must tick it: the copied line then is LINE. No
 # caption may be cut: the last pixel column of each box holds no text (the
