@@ -434,7 +434,36 @@ def edits():
           (0, True, '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n'))
 
 
+def latched():
+    """apply's picker on a server that latches (a scripted server of the most
+    common engine's dialect): it starts from the value for the next map, says
+    so, and the change is made on that value."""
+    import socket
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    server = subprocess.Popen(["/usr/bin/python3", str(Path(__file__).parent / "dialect_server.py"), "maintained-new",
+                               str(port), "picker-test"], stderr=subprocess.DEVNULL)
+    try:
+        (WORK / "run").mkdir(mode=0o700, exist_ok=True)
+        env = {"BITMASKCALC_RCON_PASSWORD": "picker-test", "XDG_RUNTIME_DIR": str(WORK / "run")}
+        time.sleep(0.3)
+        subprocess.run([PROGRAM, "apply", f"127.0.0.1:{port}", "skerrin", "--value", "32"], env=env,
+                       capture_output=True, timeout=30)
+        term = Pty(["apply", f"127.0.0.1:{port}", "skerrin"], env=env)
+        screen = term.drain(lambda: "next map" in "\n".join(term.screen.display), timeout=2)
+        check("apply on a latching server: the boxes of the value for the next map",
+              (ticked(screen), any("waits for the next map" in row for row in screen)), ({"Blaster"}, True))
+        term.send(b" \r")
+        check("apply on a latching server: the change made on it", term.finish(),
+              (0, f"127.0.0.1:{port}: g_weaponDisable = 32 -> 34 (from the next map): +Stun Baton\n"))
+    finally:
+        server.kill()
+
+
 try:
+    latched()
     tab_order()
     examples()
     leaving()
