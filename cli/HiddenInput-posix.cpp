@@ -18,8 +18,10 @@ std::optional<std::string> AskHidden(const std::string& prompt)
     termios hidden = before;
     hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     hidden.c_lflag |= ECHONL;
-    [[maybe_unused]] const auto shown = write(tty, prompt.data(), prompt.size());
+    // Echo off before the prompt shows: what was typed before it is dropped,
+    // what is typed once it shows is kept, however fast.
     tcsetattr(tty, TCSAFLUSH, &hidden);
+    [[maybe_unused]] const auto shown = write(tty, prompt.data(), prompt.size());
     std::string line;
     char c = 0;
     bool ended = false;

@@ -20,8 +20,9 @@ std::optional<std::string> AskHidden(const std::string& prompt)
         return std::nullopt;
     }
     DWORD written = 0;
-    WriteConsoleA(out, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
+    // Echo off before the prompt shows, so nothing typed after it is echoed.
     SetConsoleMode(in, (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
+    WriteConsoleA(out, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr);
     std::wstring line;
     wchar_t c = 0;
     DWORD got = 0;

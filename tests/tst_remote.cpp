@@ -1,6 +1,8 @@
 #include "RemoteConsole.h"
 #include "ServerAnswers.h"
+#include "ServerTurns.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -814,6 +816,41 @@ private slots:
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::NoAnswer);
         QVERIFY(std::chrono::steady_clock::now() - start < 1s);
         QCOMPARE(server.Sent.size(), std::size_t(2));
+    }
+
+    // One server's turn: what a command learned is there for the next one,
+    // a turn held keeps the others waiting (and they say so at their time),
+    // and each server has a file of its own.
+    void turnsKeepTheRecordAndTakeTurns()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        std::string error;
+        const auto far = std::chrono::steady_clock::now() + 5s;
+        PaceRecord learned;
+        learned.LastConsoleMs = 123456;
+        learned.Allowance = 4.5;
+        learned.AllowanceMs = 123000;
+        learned.Learned = Standin;
+        {
+            auto turn = ServerTurn::Take("Game.Example.org:29070", far, error);
+            QVERIFY(turn);
+            QCOMPARE(turn->Record().Text(), PaceRecord{}.Text());
+            turn->Record() = learned;
+            const auto start = std::chrono::steady_clock::now();
+            QVERIFY(!ServerTurn::Take("game.example.org:29070", start + 100ms, error));
+            QVERIFY(std::chrono::steady_clock::now() - start >= 100ms);
+            QVERIFY(QString::fromStdString(error).contains("another bitmaskcalc"));
+            auto other = ServerTurn::Take("game.example.org:29071", far, error);
+            QVERIFY(other);
+            QCOMPARE(other->Record().Text(), PaceRecord{}.Text());
+        }
+        auto again = ServerTurn::Take("game.example.org:29070", far, error);
+        QVERIFY(again);
+        QCOMPARE(again->Record().Text(), learned.Text());
+        QCOMPARE(TurnFileName("[::1]:29070"), std::string("server-_5B_3A_3A1_5D_3A29070"));
+        QCOMPARE(TurnFileName("Game.Example.org:1"), std::string("server-game.example.org_3A1"));
     }
 };
 

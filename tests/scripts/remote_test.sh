@@ -211,6 +211,37 @@ if [ -n "$exe" ] && [ -f "$exe" ] && command -v wine >/dev/null; then
 else
     echo "skipped: bitmaskcalc.exe under Wine (no Windows build here)"
 fi
+# Ctrl-D at the password prompt: no password, so nothing is sent and it says
+# how to give one (a pseudo-terminal stands for the terminal).
+env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 - "$program" "$(via fake_silent)" >typed.out <<'PY'
+import os, pty, select, sys, time
+program, server = sys.argv[1:]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(program, [program, "apply", server, "dunmerle", "--value", "2"])
+seen, typed, end = b"", False, time.time() + 20
+while time.time() < end:
+    if not select.select([fd], [], [], 0.2)[0]:
+        continue
+    try:
+        chunk = os.read(fd, 4096)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+    if not typed and b"password" in seen:
+        os.write(fd, b"\x04")  # at once, as a fast typist or a paste would
+        typed = True
+if os.waitpid(pid, os.WNOHANG) == (0, 0):
+    os.kill(pid, 9)
+_, status = os.waitpid(pid, 0)
+print(os.waitstatus_to_exitcode(status))
+print(seen.decode(errors="replace"))
+PY
+check "Ctrl-D at the password prompt (status)" "$(head -1 typed.out)" 2
+grep -qF "the remote console password is needed" typed.out && echo "ok: Ctrl-D at the password prompt: said" || fail "$(cat typed.out)"
+
 # The server without a remote console password: last, for it cannot be undone.
 $peers ask "$server_port" 127.0.0.95 "rcon $BITMASKCALC_RCON_PASSWORD set rconpassword \"\"" >/dev/null
 refused_case "a server without a password" "no remote console password set" apply "$(via plain)" dunmerle --value 1
