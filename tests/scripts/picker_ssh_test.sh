@@ -48,7 +48,8 @@ EOF
 [ "$(id -u)" -eq 0 ] && mkdir -p /run/sshd
 /usr/sbin/sshd -D -e -f sshd_config 2>sshd.log &
 sshd=$!
-tmux_socket=$work/tmux.socket
+tmux_servers=0
+tmux_socket=$work/tmux-0.socket
 tmux() { command tmux -u -S "$tmux_socket" "$@"; }
 trap 'tmux kill-server 2>/dev/null; kill "$server" "$sshd" 2>/dev/null; cleanup' EXIT
 for _ in $(seq 100); do grep -q "listening" sshd.log 2>/dev/null && break; sleep 0.1; done
@@ -58,6 +59,9 @@ for _ in $(seq 100); do grep -q "listening" sshd.log 2>/dev/null && break; sleep
 over_ssh() {
     rm -f rc out
     tmux kill-server 2>/dev/null
+    # A server of its own each time: one still going away refuses new sessions.
+    tmux_servers=$((tmux_servers + 1))
+    tmux_socket=$work/tmux-$tmux_servers.socket
     tmux new-session -d -x 80 -y 24 "exec ssh -tt -F /dev/null -i $work/user_key -p $ssh_port -o StrictHostKeyChecking=no \
         -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR 127.0.0.1 'cd $work && $1; echo \$? > rc'"
 }

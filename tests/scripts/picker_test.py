@@ -61,14 +61,18 @@ class Tmux:
     """One tmux server of the test's own; each pane a shell command."""
 
     def __init__(self):
-        self.socket = str(WORK / "tmux.socket")
+        self.servers = 0
+        self.socket = str(WORK / "tmux-0.socket")
 
     def __call__(self, *args, check=True):
         return subprocess.run(["tmux", "-u", "-S", self.socket, *args], capture_output=True, text=True, check=check).stdout
 
     def start(self, command, width=80, height=24, env=""):
+        # A server of its own each time: one that is still going away would
+        # refuse the new session.
         self("kill-server", check=False)
-        time.sleep(0.05)
+        self.servers += 1
+        self.socket = str(WORK / f"tmux-{self.servers}.socket")
         self("new-session", "-d", "-x", str(width), "-y", str(height), f"cd {WORK} && {env} {command}")
 
     def screen(self, escapes=False):
