@@ -6,6 +6,7 @@
 #include "PickerModel.h"
 #include "Scenario.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -48,6 +49,28 @@ const PickerItem& ItemOf(const PickerModel& model, std::string_view name)
 QString Focused(const PickerModel& model)
 {
     return ToQString(model.Focused().Element->Name);
+}
+
+// The cells the model gives each box, level, button and the line, drawn as
+// text: marks, captions and keys where the picker puts them.
+QStringList Cells(const PickerModel& model)
+{
+    QStringList rows(model.HelpRow(), QString(model.Width(), ' '));
+    const auto put = [&](int row, int column, const QString& text) { rows[row].replace(column, text.size(), text); };
+    for (const PickerItem& item : model.Items()) {
+        const QString caption = ToQString(item.Element->Text);
+        switch (item.What) {
+        case PickerItem::Kind::Box: put(item.Row, item.Column, "[ ] " + caption); break;
+        case PickerItem::Kind::Level: put(item.Row, item.Column, "( ) " + caption); break;
+        case PickerItem::Kind::Reset: put(item.Row, item.Column, caption + " (r)"); break;
+        case PickerItem::Kind::All: put(item.Row, item.Column, caption + " (a)"); break;
+        case PickerItem::Kind::Output: put(item.Row, item.Column, QString::fromStdString(model.Line())); break;
+        }
+    }
+    put(model.RuleRow(), 0, QString(model.Width(), '-'));
+    for (QString& row : rows)
+        row = row.trimmed().isEmpty() ? QString() : row.remove(QRegularExpression(" +$"));
+    return rows;
 }
 
 void AddCalculatorRows()
@@ -93,6 +116,71 @@ private slots:
         QCOMPARE(boxes, static_cast<long>(Entry(program).Definition->Flags.size()));
         QCOMPARE(std::ranges::count(items, PickerItem::Kind::Level, &PickerItem::What),
                  static_cast<long>(Entry(program).Definition->LevelOptions.size()));
+    }
+
+    // Where each thing stands, as a user reads the screen: the window's
+    // columns and rows, Reset and ALL where the window has them.
+    void eachCalculatorsCells_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("skerrin") << "skerrin" << QStringList{
+            "", "", "",
+            "[ ] Stun Baton    [ ] Disruptor  [ ] Rocket Launcher  [ ] Bryar Old",
+            "[ ] Melee         [ ] Bowcaster  [ ] Thermal          [ ] Emplaced Gun",
+            "[ ] Saber         [ ] Repeater   [ ] Trip Mine        [ ] Turret",
+            "[ ] Bryar Pistol  [ ] Demp2      [ ] Det Pack",
+            "[ ] Blaster       [ ] Flechette  [ ] Concussion",
+            "                                                      Reset (r)  ALL (a)",
+            "",
+            "------------------------------------------------------------------------",
+            "set g_weaponDisable \"0\"",
+            ""};
+        QTest::newRow("tolvane") << "tolvane" << QStringList{
+            "", "", "",
+            "[ ] AdminTele  [ ] AdminKick      [ ] AdminSit    [ ] Empower",
+            "[ ] Freeze     [ ] NPC            [ ] Scale       [ ] Rename",
+            "[ ] Silence    [ ] InsultSilence  [ ] Splat       [ ] LockName",
+            "[ ] Protect    [ ] Terminator     [ ] Slay        [ ] Weather",
+            "[ ] AdminBan   [ ] DemiGod        [ ] GrantAdmin  [ ] AddEffect",
+            "[ ] CSPrint    [ ] ForceTeam      [ ] Sleep       [ ] Slap",
+            "[ ] Monk       [ ] Punish         [ ] Who IP      [ ] ChangeMode",
+            "[ ] LockTeam   [ ] AddModel       [ ] ChangeMap   Reset (r)  ALL (a)",
+            "",
+            "( ) Admin level1  ( ) Admin level2  ( ) Admin level3",
+            "( ) Admin level4  ( ) Admin level5",
+            "--------------------------------------------------------------------------------",
+            "set vk_adminControl1 \"0\"",
+            ""};
+        QTest::newRow("pallowen") << "pallowen" << QStringList{
+            "", "", "",
+            "[ ] Heal   [ ] Mind Trick  [ ] Absorb      [ ] Saber Offense",
+            "[ ] Jump   [ ] Grip        [ ] Team heal   [ ] Saber Defense",
+            "[ ] Speed  [ ] Lightning   [ ] Team Force  [ ] Saber Throw",
+            "[ ] Push   [ ] Rage        [ ] Drain",
+            "[ ] Pull   [ ] Protect     [ ] Sense       Reset (r)  ALL (a)",
+            "",
+            QString(69, '-'),
+            "set g_forcePowerDisable \"0\"",
+            ""};
+        QTest::newRow("dunmerle") << "dunmerle" << QStringList{
+            "", "", "",
+            "[ ] No Fall Damage      [ ] No Footsteps       [ ] Enable Macro Scanning",
+            "[ ] Fixed FOV           [ ] JK2 Yellow DFA",
+            "[ ] Force Kick Flip     [ ] JK2 Style Rolling",
+            "[ ] Easy Start Rolling  [ ] No Slide On Heads  Reset (r)  ALL (a)",
+            "",
+            QString(72, '-'),
+            "set dmflags \"0\"",
+            ""};
+    }
+    void eachCalculatorsCells()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, cells);
+        const PickerModel model(Entry(program), 1, false, 0);
+        QCOMPARE(Cells(model), cells);
+        QCOMPARE(model.HelpRow(), model.RuleRow() + 3);
     }
 
     // Tab and Shift+Tab follow the window's Tab order and wrap at both ends.
