@@ -3,7 +3,10 @@
 // block. The page's script realises that layout and forwards its events.
 
 #include "AllCalculators.h"
+#include "Bitmask.h"
+#include "Catalog.h"
 #include "HeadlessCalculator.h"
+#include "PageAddress.h"
 #include "Reading.h"
 #include "WindowLayout.h"
 
@@ -24,6 +27,7 @@ namespace {
 
 std::unique_ptr<HeadlessCalculator> calculator;
 const CalculatorDefinition* definition = nullptr;
+const CatalogEntry* entry = nullptr;
 std::string answer;  // the last text handed to the page; valid until the next call
 
 void Append(std::string& out, std::string_view text)
@@ -94,6 +98,7 @@ EMSCRIPTEN_KEEPALIVE int bmc_open(const char* program)
     for (const NamedCalculator& named : AllCalculators())
         if (named.Program == program) {
             definition = &named.Definition;
+            entry = FindCalculator(program);
             calculator = std::make_unique<HeadlessCalculator>(named.Definition);
             calculator->Tick();
             return 1;
@@ -229,6 +234,92 @@ EMSCRIPTEN_KEEPALIVE const char* bmc_state()
     return Answer(out);
 }
 
+// The state the page shows, for its address: "N" or "K:N".
+EMSCRIPTEN_KEEPALIVE const char* bmc_address()
+{
+    calculator->Tick();
+    const LevelOption* option = calculator->SelectedLevel();
+    const auto value = static_cast<std::uint32_t>(ParseTotal(calculator->Tally().State().Total));
+    return Answer(AddressOf(*entry, {option ? LevelOf(*option) : 1, value}));
+}
+
+}  // extern "C"
+
+namespace {
+
+// Shows a state as a user would reach it: from the start, the level chosen,
+// then each box ticked.
+void Show(const PageState& state)
+{
+    calculator = std::make_unique<HeadlessCalculator>(*definition);
+    for (const LevelOption& option : definition->LevelOptions)
+        if (LevelOf(option) == state.Level)
+            calculator->ChooseLevel(option.ControlName);
+    for (const FlagSpec& flag : definition->Flags)
+        if (state.Value & BitOf(flag))
+            calculator->Click(flag.ControlName);
+    calculator->Tick();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Shows the state of an address; empty, or why it cannot be shown (and
+// then nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* bmc_go(const char* address)
+{
+    std::string problem;
+    const std::optional<PageState> state = ReadAddress(*entry, address, problem);
+    if (state)
+        Show(*state);
+    return Answer(problem);
+}
+
+// A pasted console command, configuration line or bare value, read as the
+// decoder and the companion read it. This calculator's variable shows its
+// value's boxes (and level): {"shown":true,"unknown_bits":[..]}; another
+// calculator's: {"other":"NAME","address":"K:N","variable":"..."}; else
+// {"problem":".."}.
+EMSCRIPTEN_KEEPALIVE const char* bmc_paste(const char* text)
+{
+    std::string_view pasted = text;
+    while (!pasted.empty() && (pasted.back() == '\n' || pasted.back() == '\r' || pasted.back() == ' '))
+        pasted.remove_suffix(1);
+    while (!pasted.empty() && pasted.front() == ' ')
+        pasted.remove_prefix(1);
+    const bool bare = !pasted.empty() && pasted.find_first_not_of("0123456789") == std::string_view::npos;
+    const Reading reading = bare ? ReadValueOrLine(entry->Program, pasted) : ReadValueOrLine(pasted, std::nullopt);
+    std::string out = "{";
+    if (!reading.Problem.empty()) {
+        out += "\"problem\":";
+        Append(out, reading.Problem);
+        return Answer(out + "}");
+    }
+    std::uint32_t known = 0;
+    for (const FlagSpec* flag : reading.Result.Flags)
+        known |= BitOf(*flag);
+    // A bare value names no level: the page's own stays.
+    const LevelOption* selected = calculator->SelectedLevel();
+    const int level = reading.Variable ? static_cast<int>(reading.Variable->Index) + 1
+                      : selected         ? LevelOf(*selected)
+                                         : 1;
+    if (reading.Calculator != entry) {
+        out += "\"other\":";
+        Append(out, reading.Calculator->Program);
+        out += ",\"variable\":";
+        Append(out, reading.Variable->Name());
+        out += ",\"address\":";
+        Append(out, AddressOf(*reading.Calculator, {level, known}));
+        return Answer(out + "}");
+    }
+    Show({level, known});
+    out += "\"shown\":true,\"unknown_bits\":[";
+    for (std::size_t i = 0; i < reading.Result.UnknownBits.size(); ++i)
+        out += (i > 0 ? "," : "") + std::to_string(reading.Result.UnknownBits[i]);
+    return Answer(out + "]}");
+}
+
 // The companion's decode of a value (with a calculator's name) or a line:
 // {"calculator":..,"variable":..,"value":..,"captions":[..],"unknown_bits":[..]}
 // or {"problem":..}.
@@ -257,9 +348,17 @@ EMSCRIPTEN_KEEPALIVE const char* bmc_decode(const char* program, const char* tex
         Append(out, reading.Result.Flags[i]->Caption);
     }
     out += "],\"unknown_bits\":[";
-    for (std::size_t i = 0; i < reading.Result.UnknownBits.size(); ++i)
+    std::uint32_t unknown = 0;
+    for (std::size_t i = 0; i < reading.Result.UnknownBits.size(); ++i) {
         out += (i > 0 ? "," : "") + std::to_string(reading.Result.UnknownBits[i]);
-    return Answer(out + "]}");
+        unknown |= reading.Result.UnknownBits[i];
+    }
+    // The calculator's page at this value's boxes (the bits no box has left out).
+    const int level = reading.Variable ? static_cast<int>(reading.Variable->Index) + 1 : 1;
+    out += "],\"address\":";
+    Append(out, std::string(reading.Calculator->Program) + ".html#" +
+                    AddressOf(*reading.Calculator, {level, reading.Value & ~unknown}));
+    return Answer(out + "}");
 }
 
 }  // extern "C"

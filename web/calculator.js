@@ -137,7 +137,26 @@ const focusable = layout.elements.filter((element) => element.tab >= 0).sort((a,
 for (const element of [...focusable, ...layout.elements.filter((element) => element.tab < 0)])
     build(element);
 
-function refresh() {
+// What the page has to say (an address or a pasted line it cannot show),
+// below the window; empty, it takes no room.
+const note = document.createElement('p');
+note.id = 'note';
+note.setAttribute('role', 'status');
+form.after(note);
+const say = (text, link) => {
+    note.replaceChildren(text);
+    if (link) {
+        const a = document.createElement('a');
+        a.href = link.href;
+        a.textContent = link.text;
+        note.append(' ', a);
+    }
+};
+
+// The state rides in the address (skerrin.html#40, tolvane.html#3:8197):
+// each change replaces it, adding no history entry, so reload, bookmarks
+// and links keep it.
+function refresh(changed = true) {
     const [ticked, level, line] = call('bmc_state', 'string').split('\n');
     const on = new Set(ticked.split(' '));
     boxes.forEach((box, name) => { box.checked = on.has(name); });
@@ -145,8 +164,48 @@ function refresh() {
     // Written only when it differs, so a selection in it stays.
     if (output.value !== line)
         output.value = line;
+    if (changed) {
+        history.replaceState(null, '', `#${call('bmc_address', 'string')}`);
+        say('');
+    }
 }
-refresh();
+// An address that cannot be shown changes nothing, and the page says why.
+function go(address) {
+    const problem = call('bmc_go', 'string', decodeURIComponent(address));
+    refresh(false);
+    say(problem ? `The address #${address} cannot be shown: ${problem}.` : '');
+}
+if (location.hash.length > 1)
+    go(location.hash.slice(1));
+else
+    refresh(false);
+// An address typed or followed on the page itself.
+addEventListener('hashchange', () => {
+    if (location.hash.slice(1) !== call('bmc_address', 'string'))
+        go(location.hash.slice(1));
+});
+
+// A console command, a configuration line or a bare value pasted anywhere
+// on the page: read as the decoder and the companion read it.
+document.addEventListener('paste', (event) => {
+    const text = event.clipboardData?.getData('text/plain');
+    if (!text)
+        return;
+    event.preventDefault();
+    const found = JSON.parse(call('bmc_paste', 'string', text));
+    if (found.problem) {
+        say(`The pasted text sets no box here: ${found.problem}.`);
+    } else if (found.other) {
+        const title = found.other[0].toUpperCase() + found.other.slice(1);
+        say(`The pasted line sets ${found.variable}, which is ${title}'s.`,
+            { href: `${found.other}.html#${found.address}`, text: `Open ${title}` });
+    } else {
+        refresh();
+        if (found.unknown_bits.length > 0)
+            say(`No box here has the bit value${found.unknown_bits.length > 1 ? 's' : ''} `
+                + `${found.unknown_bits.join(', ')}: left out of the boxes and the line.`);
+    }
+});
 // As the window opens: the focus on the first control of the Tab order.
 const first = focusable[0].name;
 (boxes.get(first) ?? options.get(first) ?? document.getElementById(first)).focus();

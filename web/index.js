@@ -28,7 +28,12 @@ document.getElementById('decoder').addEventListener('submit', (event) => {
         item.textContent = caption;
         list.append(item);
     }
-    result.append(heading, list);
+    // Its calculator, opened at this value (and level).
+    const open = document.createElement('a');
+    open.id = 'open';
+    open.href = found.address;
+    open.textContent = `Open ${found.calculator[0].toUpperCase()}${found.calculator.slice(1)} with these boxes`;
+    result.append(heading, list, open);
     if (found.unknown_bits.length > 0) {
         const unknown = document.createElement('p');
         unknown.id = 'unknown';

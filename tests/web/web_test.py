@@ -241,6 +241,131 @@ return [...document.querySelectorAll('#Form1 .face, #Form1 .caption span, #Form1
 text_places = {}
 
 
+def loaded(browser, seconds=60):
+    """Waits for a page the browser has just begun to load to count."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        try:
+            if browser.js("return !window.stale && document.body.classList.contains('fitted')"):
+                return
+        except Exception:  # the old page went away mid-question
+            pass
+        time.sleep(0.05)
+    raise RuntimeError(f"{browser.name}: the page never loaded")
+
+
+def open_link(browser, page):
+    """A page opened afresh from a link, not a jump within the page open."""
+    browser.goto(base + "LICENSE.txt")
+    browser.goto(base + page)
+    loaded(browser)
+
+
+def address(browser):
+    return browser.js("return location.hash")
+
+
+def note(browser):
+    return browser.js("return document.getElementById('note').textContent")
+
+
+PASTE_JS = """
+const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.getElementById(arguments[1]).dispatchEvent(
+    new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));"""
+
+
+def captions_of(program, value):
+    return {caption for caption, bit in value_of[program].items() if value & bit}
+
+
+def run_addresses(browser):
+    """The state in the address: links open with it, every change updates it
+    without adding history, reload keeps it, back and forward leave the page
+    as a user expects; an address that cannot be shown changes nothing and
+    the page says why; a pasted line sets the boxes."""
+    for program in programs:
+        value = sum(list(value_of[program].values())[1:4])
+        level = "Admin level3" if program == "tolvane" else None
+        page = f"{program}.html#{'3:' if level else ''}{value}"
+        open_link(browser, page)
+        problems, _ = expect_shown(browser, f"{browser.name}: {page}", program, captions_of(program, value), level)
+        check(f"{browser.name}: {page} opens with its boxes, level and line, and says nothing", (problems, note(browser)), ([], ""))
+        entries = browser.js("return history.length")
+        first = list(value_of[program])[0]
+        press(browser, ids_by_caption(browser)[first], 5, 5)
+        ticked = captions_of(program, value) | {first}
+        total = value + value_of[program][first]
+        check(f"{browser.name}: {program}: a tick updates the address, adding no history",
+              (address(browser), browser.js("return history.length")), (f"#{'3:' if level else ''}{total}", entries))
+        browser.js("window.stale = true; setTimeout(() => location.reload())")
+        loaded(browser)
+        problems, _ = expect_shown(browser, f"{browser.name}: {program} reloaded", program, ticked, level)
+        check(f"{browser.name}: {program}: reloaded, the same state", problems, [])
+        browser.js("window.stale = true; setTimeout(() => history.back())")
+        deadline = time.time() + 30
+        while not browser.js("return location.pathname").endswith("LICENSE.txt") and time.time() < deadline:
+            time.sleep(0.05)
+        check(f"{browser.name}: {program}: back leaves the page", browser.js("return location.pathname"), "/LICENSE.txt")
+        browser.js("history.forward()")
+        # From the back-forward cache or loaded again: either way, the page.
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            try:
+                if browser.js("return location.pathname.endsWith(arguments[0]) && "
+                              "document.body.classList.contains('fitted')", f"/{program}.html"):
+                    break
+            except Exception:
+                pass
+            time.sleep(0.05)
+        problems, _ = expect_shown(browser, f"{browser.name}: {program} forward", program, ticked, level)
+        check(f"{browser.name}: {program}: forward comes back to the last state", problems, [])
+
+    # Addresses that cannot be shown: the page as it opens, and why, in words.
+    for page, words in (("skerrin.html#abc", "is not a value"), ("skerrin.html#1", "bit value 1"),
+                        ("skerrin.html#4294967296", "is not a value"), ("skerrin.html#2:4", "has no levels"),
+                        ("tolvane.html#6:1", "no level 6"), ("pallowen.html#262144", "bit value 262144")):
+        program = page.split(".")[0]
+        open_link(browser, page)
+        problems, _ = expect_shown(browser, f"{browser.name}: {page}", program, set(), first_level(program))
+        check(f"{browser.name}: {page}: nothing shown but the start, and why", (problems, words in note(browser)), ([], True))
+
+    # Pasted lines: this calculator's (each form), another's, bits no box has.
+    open_link(browser, "tolvane.html")
+    for text, level, value, says in (('set vk_adminControl4 "8193"', "Admin level4", 8193, ""),
+                                     ("seta vk_adminControl2 12\n", "Admin level2", 12, ""),
+                                     ("96", "Admin level2", 96, ""),
+                                     ('+set vk_adminControl5 "5"', "Admin level5", 5, "")):
+        browser.js(PASTE_JS, text, "Text1")
+        problems, _ = expect_shown(browser, f"{browser.name}: pasted {text!r}", "tolvane", captions_of("tolvane", value), level)
+        check(f"{browser.name}: pasted {text!r}: the boxes follow", (problems, note(browser)), ([], says))
+    open_link(browser, "skerrin.html")
+    browser.js(PASTE_JS, 'seta g_weaponDisable "41"', "Form1")
+    problems, _ = expect_shown(browser, f"{browser.name}: pasted bits no box has", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: pasted bits no box has: the others shown, the rest said",
+          (problems, "bit value 1" in note(browser)), ([], True))
+    browser.js(PASTE_JS, 'set g_forcePowerDisable "17"', "Form1")
+    problems, _ = expect_shown(browser, f"{browser.name}: pasted another's", "skerrin", captions_of("skerrin", 40), None)
+    link = browser.js("const a = document.querySelector('#note a'); return a && a.getAttribute('href')")
+    check(f"{browser.name}: another calculator's line: said, offered, nothing changed", (problems, link),
+          ([], "pallowen.html#17"))
+
+    # The decoder's result opens its calculator at that value and level.
+    browser.goto(base + "index.html")
+    deadline, href = time.time() + 60, None
+    while href is None and time.time() < deadline:  # submitted again until the module has loaded
+        browser.js("document.getElementById('text').value = arguments[0]; "
+                   "document.getElementById('decoder').requestSubmit()", 'set vk_adminControl3 "8197"')
+        time.sleep(0.1)
+        href = browser.js("const a = document.getElementById('open'); return a && a.getAttribute('href')")
+    check(f"{browser.name}: the decoder links its calculator", href, "tolvane.html#3:8197")
+    press(browser, "open", 3, 3)
+    loaded(browser)
+    problems, _ = expect_shown(browser, f"{browser.name}: followed", "tolvane", captions_of("tolvane", 8197), "Admin level3")
+    check(f"{browser.name}: the decoder's link opens the calculator at the value", problems, [])
+
+
 def run_desktop_checks(browser, program_list=programs):
     for program in program_list:
         open_page(browser, f"{program}.html")
@@ -251,6 +376,7 @@ def run_desktop_checks(browser, program_list=programs):
         check(f"{browser.name}: {program}: the window, not the phone's flow", browser.js(
             "return document.getElementById('Form1').classList.contains('flow')"), False)
     run_examples(browser)
+    run_addresses(browser)
 
     # Every pixel of a box's rectangle flips it: its corners.
     open_page(browser, "dunmerle.html")
