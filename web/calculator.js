@@ -179,6 +179,13 @@ if (location.hash.length > 1)
     go(location.hash.slice(1));
 else
     refresh(false);
+// Back or forward to the page kept in the browser's cache: WebKit empties
+// the line then (a field not filled in for the user), after this event; the
+// line is the state's.
+addEventListener('pageshow', (event) => {
+    if (event.persisted)
+        setTimeout(() => { output.value = ''; refresh(false); });
+});
 // An address typed or followed on the page itself.
 addEventListener('hashchange', () => {
     if (location.hash.slice(1) !== call('bmc_address', 'string'))

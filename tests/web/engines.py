@@ -31,6 +31,16 @@ class Selenium:
     def goto(self, url):
         self.driver.get(url)
 
+    # The browser's own buttons, each waiting for the page as the driver does.
+    def back(self):
+        self.driver.back()
+
+    def forward(self):
+        self.driver.forward()
+
+    def reload(self):
+        self.driver.refresh()
+
     def js(self, body, *args):
         return self.driver.execute_script(body, *args)
 
@@ -105,6 +115,15 @@ class Firefox:
 
     def goto(self, url):
         self._ask(op="goto", url=url)
+
+    def back(self):
+        self._ask(op="back")
+
+    def forward(self):
+        self._ask(op="forward")
+
+    def reload(self):
+        self._ask(op="reload")
 
     def js(self, body, *args):
         return self._ask(op="eval", body=body, args=list(args))

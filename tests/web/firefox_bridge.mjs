@@ -2,6 +2,7 @@
 // web_test.py, which has no Firefox driver of its own: one JSON request a
 // line on standard input, one JSON answer a line on standard output.
 //   {"op": "goto", "url": ...}                      load a page
+//   {"op": "back"}, {"op": "forward"}, {"op": "reload"}  as the browser's buttons
 //   {"op": "eval", "body": ..., "args": [...]}       run a function body, answer what it returns
 //   {"op": "click", "x": .., "y": ..}                a real mouse click at viewport coordinates
 //   {"op": "key", "key": "Tab"}                      a real key press
@@ -25,12 +26,18 @@ const browser = await puppeteer.launch({
         'network.connectivity-service.enabled': false,
         'toolkit.telemetry.enabled': false,
         'datareporting.policy.dataSubmissionEnabled': false,
+        // No back-forward cache: puppeteer loses track of a page it brings
+        // back. (Chromium and WebKitGTK keep theirs, so that path is tried.)
+        'browser.sessionhistory.max_total_viewers': 0,
     },
 });
 const page = await browser.newPage();
 
 const operations = {
     goto: async ({ url }) => { await page.goto(url); },
+    back: async () => { await page.goBack(); },
+    forward: async () => { await page.goForward(); },
+    reload: async () => { await page.reload(); },
     eval: ({ body, args }) => page.evaluate(`(async function () { ${body} }).apply(null, ${JSON.stringify(args ?? [])})`),
     click: ({ x, y }) => page.mouse.click(x, y),
     key: ({ key }) => page.keyboard.press(key),

@@ -254,9 +254,24 @@ def loaded(browser, seconds=60):
     raise RuntimeError(f"{browser.name}: the page never loaded")
 
 
+def at_path(browser, path, seconds=30):
+    """Whether the browser comes to the path, its page ready, within the time."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        try:
+            if browser.js("return location.pathname === arguments[0] && document.readyState === 'complete' && "
+                          "(location.pathname.endsWith('index.html') || document.body.classList.contains('fitted'))",
+                          path):
+                return True
+        except Exception:  # the page changing under the question
+            pass
+        time.sleep(0.05)
+    return False
+
+
 def open_link(browser, page):
     """A page opened afresh from a link, not a jump within the page open."""
-    browser.goto(base + "LICENSE.txt")
+    browser.goto(base + "index.html")
     browser.goto(base + page)
     loaded(browser)
 
@@ -299,26 +314,17 @@ def run_addresses(browser):
         total = value + value_of[program][first]
         check(f"{browser.name}: {program}: a tick updates the address, adding no history",
               (address(browser), browser.js("return history.length")), (f"#{'3:' if level else ''}{total}", entries))
-        browser.js("window.stale = true; setTimeout(() => location.reload())")
+        browser.js("window.stale = true")
+        browser.reload()
         loaded(browser)
         problems, _ = expect_shown(browser, f"{browser.name}: {program} reloaded", program, ticked, level)
         check(f"{browser.name}: {program}: reloaded, the same state", problems, [])
-        browser.js("window.stale = true; setTimeout(() => history.back())")
-        deadline = time.time() + 30
-        while not browser.js("return location.pathname").endswith("LICENSE.txt") and time.time() < deadline:
-            time.sleep(0.05)
-        check(f"{browser.name}: {program}: back leaves the page", browser.js("return location.pathname"), "/LICENSE.txt")
-        browser.js("history.forward()")
+        browser.back()
+        check(f"{browser.name}: {program}: back leaves the page", at_path(browser, "/index.html"), True)
+        browser.forward()
         # From the back-forward cache or loaded again: either way, the page.
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            try:
-                if browser.js("return location.pathname.endsWith(arguments[0]) && "
-                              "document.body.classList.contains('fitted')", f"/{program}.html"):
-                    break
-            except Exception:
-                pass
-            time.sleep(0.05)
+        check(f"{browser.name}: {program}: forward comes back to the page", at_path(browser, f"/{program}.html"), True)
+        settled(browser, "return document.getElementById('Text1').value", "")
         problems, _ = expect_shown(browser, f"{browser.name}: {program} forward", program, ticked, level)
         check(f"{browser.name}: {program}: forward comes back to the last state", problems, [])
 
@@ -332,6 +338,31 @@ def run_addresses(browser):
         check(f"{browser.name}: {page}: nothing shown but the start, and why", (problems, words in note(browser)), ([], True))
 
     # Pasted lines: this calculator's (each form), another's, bits no box has.
+    # Firefox gives a paste event made by a script no data, and its real
+    # clipboard is out of a headless test's reach: the two other engines and
+    # the phone try them.
+    if browser.name == "firefox":
+        print("skipped: firefox: pasted lines (a constructed paste event carries no text there)")
+    else:
+        run_pastes(browser)
+
+    # The decoder's result opens its calculator at that value and level.
+    browser.goto(base + "index.html")
+    deadline, href = time.time() + 60, None
+    while href is None and time.time() < deadline:  # submitted again until the module has loaded
+        browser.js("document.getElementById('text').value = arguments[0]; "
+                   "document.getElementById('decoder').requestSubmit()", 'set vk_adminControl3 "8197"')
+        time.sleep(0.1)
+        href = browser.js("const a = document.getElementById('open'); return a && a.getAttribute('href')")
+    check(f"{browser.name}: the decoder links its calculator", href, "tolvane.html#3:8197")
+    press(browser, "open", 3, 3)
+    loaded(browser)
+    problems, _ = expect_shown(browser, f"{browser.name}: followed", "tolvane", captions_of("tolvane", 8197), "Admin level3")
+    check(f"{browser.name}: the decoder's link opens the calculator at the value", problems, [])
+
+
+def run_pastes(browser):
+    """Pasted lines: this calculator's (each form), another's, bits no box has."""
     open_link(browser, "tolvane.html")
     for text, level, value, says in (('set vk_adminControl4 "8193"', "Admin level4", 8193, ""),
                                      ("seta vk_adminControl2 12\n", "Admin level2", 12, ""),
@@ -351,19 +382,6 @@ def run_addresses(browser):
     check(f"{browser.name}: another calculator's line: said, offered, nothing changed", (problems, link),
           ([], "pallowen.html#17"))
 
-    # The decoder's result opens its calculator at that value and level.
-    browser.goto(base + "index.html")
-    deadline, href = time.time() + 60, None
-    while href is None and time.time() < deadline:  # submitted again until the module has loaded
-        browser.js("document.getElementById('text').value = arguments[0]; "
-                   "document.getElementById('decoder').requestSubmit()", 'set vk_adminControl3 "8197"')
-        time.sleep(0.1)
-        href = browser.js("const a = document.getElementById('open'); return a && a.getAttribute('href')")
-    check(f"{browser.name}: the decoder links its calculator", href, "tolvane.html#3:8197")
-    press(browser, "open", 3, 3)
-    loaded(browser)
-    problems, _ = expect_shown(browser, f"{browser.name}: followed", "tolvane", captions_of("tolvane", 8197), "Admin level3")
-    check(f"{browser.name}: the decoder's link opens the calculator at the value", problems, [])
 
 
 def run_desktop_checks(browser, program_list=programs):
@@ -445,6 +463,10 @@ def run_phone(browser):
     """Narrower than the window: every control reachable and tappable without
     sideways scrolling, targets of 24 x 24 px at least and apart, a readable
     line that brings up no keyboard, the Tab order and the line as they are."""
+    open_link(browser, "skerrin.html#40")
+    problems, _ = expect_shown(browser, f"{browser.name}: a link with a state", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: a link with a state", problems, [])
+    run_pastes(browser)
     for program in programs:
         open_page(browser, f"{program}.html")
         found = browser.js(TARGETS_JS)
@@ -517,11 +539,10 @@ def run_chromium_only(browser):
         time.sleep(0.1)
     server.kill()
     server.wait()
-    open_page(browser, "pallowen.html")
+    open_page(browser, "pallowen.html#1")
     press(browser, "Check2", 5, 5)
-    check("offline: a page never opened works and counts", expect_shown(
-        browser, "offline", "pallowen", {c for c, v in value_of["pallowen"].items() if v == 2}, None,
-        'set g_forcePowerDisable "2"')[0], [])
+    check("offline: a page never opened, with a state in its address, shows it, works and counts", expect_shown(
+        browser, "offline", "pallowen", captions_of("pallowen", 3), None, 'set g_forcePowerDisable "3"')[0], [])
 
 
 def screenshots(directory):
