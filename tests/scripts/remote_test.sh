@@ -46,7 +46,7 @@ start_peer() {
 peer_pids=()
 trap 'kill "$server" "${peer_pids[@]}" 2>/dev/null; cleanup' EXIT
 for mode in plain drop duplicate reorder forge forgehost; do start_peer "$mode" relay "$server_port" "$mode"; done
-for mode in silent huge endless escapes latched restless; do start_peer "fake_$mode" fake "$mode"; done
+for mode in silent huge endless escapes latched restless slow; do start_peer "fake_$mode" fake "$mode"; done
 via() { echo "127.0.0.1:$(eval echo "\$${1}_port")"; }
 
 # run ARGS...: the companion's status, output and errors.
@@ -211,6 +211,11 @@ if [ -n "$exe" ] && [ -f "$exe" ] && command -v wine >/dev/null; then
 else
     echo "skipped: bitmaskcalc.exe under Wine (no Windows build here)"
 fi
+# A server slower than a try's wait: its late answer to one try still counts.
+run apply --dry-run "$(via fake_slow)" dunmerle --tick "no footsteps"
+check "a server slower than a try (status)" "$status" 0
+grep -qF "dmflags = 8 -> " out && echo "ok: a server slower than a try: its value read" || fail "$(cat out err)"
+
 # Ctrl-D at the password prompt: no password, so nothing is sent and it says
 # how to give one (a pseudo-terminal stands for the terminal).
 env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 - "$program" "$(via fake_silent)" >typed.out <<'PY'

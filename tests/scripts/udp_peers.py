@@ -15,7 +15,7 @@ Relay modes: plain; drop (the first answer to each request is lost);
 duplicate (every answer twice); reorder (answers held back and sent late,
 the later first); forge (a forged answer from another port comes first); forgehost (the same from
 another address on the relay's own port).
-Fake modes: silent, huge (70 KB for any request), endless (prints that
+Fake modes: slow (answers a read after a second), silent, huge (70 KB for any request), endless (prints that
 never end a list), escapes (a status whose values hold terminal escapes),
 latched (a variable whose new value waits for the next map), restless (a value
 that changes at every read, as under another writer that never stops)."""
@@ -85,8 +85,12 @@ def relay(server_port, mode):
 def fake(mode):
     sock = listening()
     value, latched = b"0", None
+    pending = []  # (when, datagram, to): the slow one's answers
     end = time.time() + LIFETIME
     while time.time() < end:
+        for due in [p for p in pending if p[0] <= time.time()]:
+            sock.sendto(due[1], due[2])
+            pending.remove(due)
         readable, _, _ = select.select([sock], [], [], 0.05)
         if not readable:
             continue
@@ -114,6 +118,10 @@ def fake(mode):
                 sock.sendto(MARK + b'print\n"' + name + b'" is:"' + value + b'^7", the default\n', sender)
             else:
                 sock.sendto(MARK + b"print\n", sender)
+        elif mode == "slow" and text.startswith(b"rcon"):
+            # Every read answered after a second: later than a try waits.
+            name = text.split(b" ")[-1]
+            pending.append((time.time() + 1.0, MARK + b'print\n"' + name + b'" is:"8^7", the default\n', sender))
         elif mode == "latched":
             command = re.match(rb"rcon \S+ (set (\w+) \"(\d+)\"|(\w+))$", text)
             if command and command.group(1).startswith(b"set "):
