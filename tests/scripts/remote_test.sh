@@ -238,9 +238,10 @@ while time.time() < end:
     if not typed and b"password" in seen:
         os.write(fd, b"\x04")  # at once, as a fast typist or a paste would
         typed = True
-if os.waitpid(pid, os.WNOHANG) == (0, 0):
+done, status = os.waitpid(pid, os.WNOHANG)
+if done == 0:  # still asking: the Ctrl-D was lost
     os.kill(pid, 9)
-_, status = os.waitpid(pid, 0)
+    _, status = os.waitpid(pid, 0)
 print(os.waitstatus_to_exitcode(status))
 print(seen.decode(errors="replace"))
 PY
