@@ -181,6 +181,10 @@ private slots:
         const PickerModel model(Entry(program), 1, false, 0);
         QCOMPARE(Cells(model), cells);
         QCOMPARE(model.HelpRow(), model.RuleRow() + 3);
+        // A click anywhere on the mark or the caption is the box's: its cells are both.
+        for (const PickerItem& item : model.Items())
+            if (item.What == PickerItem::Kind::Box || item.What == PickerItem::Kind::Level)
+                QCOMPARE(item.Width, 4 + static_cast<int>(item.Element->Text.size()));
     }
 
     // Tab and Shift+Tab follow the window's Tab order and wrap at both ends.
