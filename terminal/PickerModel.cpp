@@ -116,12 +116,10 @@ void PickerModel::Lay()
             ++row;
             column = 0;
         }
-        if (column == 0)
-            ++levelRows_;
         items_.push_back({PickerItem::Kind::Level, e, row, column, width});
         column += width + Gap;
     }
-    if (levelRows_ > 0)
+    if (!levels.empty())
         row += 1;
     ruleRow_ = row;
     const LayoutElement* output = layout_.First(ElementKind::Output);

@@ -57,7 +57,6 @@ public:
     // The cells the content takes, and the rows of its parts.
     int Width() const { return width_; }
     int Height() const { return height_; }
-    int LevelRows() const { return levelRows_; }
     int RuleRow() const { return ruleRow_; }
     int HelpRow() const { return helpRow_; }
     std::string Heading() const;
@@ -86,7 +85,6 @@ private:
     std::string note_;
     int width_ = 0;
     int height_ = 0;
-    int levelRows_ = 0;
     int ruleRow_ = 0;
     int helpRow_ = 0;
 };
