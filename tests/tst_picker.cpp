@@ -221,6 +221,11 @@ private slots:
         QTest::newRow("down a column") << "skerrin" << "Check2" << "jj" << "Check4";
         QTest::newRow("arrow down") << "skerrin" << "Check2" << "D" << "Check3";
         QTest::newRow("right along a row") << "skerrin" << "Check2" << "lL" << "Check12";
+        QTest::newRow("arrow up") << "skerrin" << "Check4" << "U" << "Check3";
+        QTest::newRow("arrow left") << "skerrin" << "Check7" << "R" << "Check2";
+        QTest::newRow("arrow right") << "skerrin" << "Check2" << "L" << "Check7";
+        QTest::newRow("h") << "skerrin" << "Check12" << "h" << "Check7";
+        QTest::newRow("k") << "skerrin" << "Check4" << "k" << "Check3";
         QTest::newRow("up stops at the top") << "skerrin" << "Check3" << "kkkU" << "Check2";
         QTest::newRow("left stops at the edge") << "skerrin" << "Check7" << "hhR" << "Check2";
         QTest::newRow("right stops at the edge") << "skerrin" << "Check17" << "l" << "Check17";
@@ -333,6 +338,17 @@ private slots:
         }
         QCOMPARE(int(last), outcome);
         QCOMPARE(QString::fromStdString(model.Line()), line);
+    }
+
+    // Keys that mean nothing here do nothing, and say nothing.
+    void otherKeysSayNothing()
+    {
+        PickerModel model(Entry("tolvane"), 1, false, 0);
+        for (const char32_t key : {U'z', U'x', U'!', U'0', U'@'}) {
+            model.Press(Char(key));
+            QVERIFY2(model.Note().empty(), model.Note().c_str());
+        }
+        QCOMPARE(QString::fromStdString(model.Line()), "set vk_adminControl1 \"0\"");
     }
 
     // A value and a level to start from show as the window would show them;
