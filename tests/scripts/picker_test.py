@@ -431,6 +431,20 @@ def edits():
         status, out = term.finish()
         check(f"edit left by {way!s}: nothing written", (out, config.read_text()),
               ("", '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n'))
+    # The level is the variable edited: the picker keeps it, and says so.
+    term = Pty(["edit", str(config), "tolvane", "--level", "3"])
+    term.send(b"2")
+    said = term.drain(lambda: any("vk_adminControl3 alone" in row for row in term.screen.display))
+    term.send(b" ")
+    screen = term.drain(lambda: "[x] AdminTele" in "\n".join(term.screen.display))
+    check("edit of a level: another level's key changes nothing, and says why",
+          (line_shown(screen), any("vk_adminControl3 alone" in row for row in said)),
+          ('set vk_adminControl3  "1"', True))
+    term.send(b"\r")
+    status, out = term.finish()
+    check("edit of a level: that level's variable written", (status, config.read_text().endswith('seta vk_adminControl3 "1"\n')),
+          (0, True))
+    config.write_text('// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n')
     term = Pty(["edit", "--dry-run", str(config), "dunmerle"])
     term.send(b" \r")
     status, out = term.finish()
