@@ -466,9 +466,10 @@ def latched():
     try:
         (WORK / "run").mkdir(mode=0o700, exist_ok=True)
         env = {"BITMASKCALC_RCON_PASSWORD": "picker-test", "XDG_RUNTIME_DIR": str(WORK / "run")}
-        time.sleep(0.3)
-        subprocess.run([PROGRAM, "apply", f"127.0.0.1:{port}", "skerrin", "--value", "32"], env=env,
-                       capture_output=True, timeout=30)
+        for _ in range(5):  # until the server is up
+            if subprocess.run([PROGRAM, "apply", f"127.0.0.1:{port}", "skerrin", "--value", "32", "--timeout", "2"],
+                              env=env, capture_output=True, timeout=30).returncode == 0:
+                break
         term = Pty(["apply", f"127.0.0.1:{port}", "skerrin"], env=env)
         screen = term.drain(lambda: "next map" in "\n".join(term.screen.display), timeout=2)
         check("apply on a latching server: the boxes of the value for the next map",
