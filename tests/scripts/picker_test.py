@@ -277,6 +277,8 @@ def terminals():
     tmux.keys("Enter")
     check("resized: Enter prints the line", ended(), ("0", 'set vk_adminControl1 "1"\n'))
 
+    pick_in_tmux("pick skerrin", env="env -u TERM")
+    check("TERM unset: status 2", ended()[0], "2")
     dumb = pick_in_tmux("pick skerrin", term="TERM=dumb")
     rc, _ = ended()
     errors = subprocess.run(["env", "TERM=dumb", PROGRAM, "pick", "skerrin"], stdin=subprocess.DEVNULL,
@@ -297,6 +299,8 @@ def terminals():
         escapes = "\n".join(tmux.screen(escapes=True))
         check(f"{name}: colour codes drawn", bool(re.search(r"\x1b\[(?:[0-9;]*;)?(?:3[0-7]|38;5;\d+)(?:;[0-9;]*)?m", escapes)),
               colour)
+        if colour:  # Skerrin's heading is red in the window: red here too
+            check("colour: the heading in its own colour", bool(re.search(r"\x1b\[(?:[0-9;]*;)?31(?:;[0-9;]*)?m(?:\x1b\[[0-9;]*m)*Skerrin", escapes)), True)
         tmux.keys("q")
         ended()
     for name, lang, marks in (("UTF-8", "C.UTF-8", ("(\u2022) Admin level1", "\u2500" * 20)),
