@@ -1,13 +1,16 @@
-"""The site's cost to a visitor, beside a bare page: the bytes a first
-visit transfers (gzipped, fonts apart), and navigation to the first line in
-headless Chromium with a cold cache, alternating with a bare page that holds
-the same number of controls built by plain script; then what an idle page
-does over a few seconds (timers and animation frames asked for).
+"""The site's cost to a visitor, beside a bare page: the bytes a first visit
+to a calculator transfers (gzipped), and in headless Chromium with a cold
+cache, alternating with a bare page that holds the same number of controls
+built by plain script: navigation to the first line (the first contentful
+paint; the line is in the page's HTML) and to the first counted click (the
+page's body marked ready); then what an idle page does over a few seconds
+(timers and animation frames asked for).
 
-    bench/measure_web.py [SITE_DIR]     RUNS=7 by default"""
+    bench/measure_web.py [SITE_DIR]     RUNS=9 by default"""
 import gzip
 import os
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
@@ -18,13 +21,36 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 site = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build/web/site")
-runs = int(os.environ.get("RUNS", "7"))
+source = pathlib.Path(__file__).resolve().parent.parent
+runs = int(os.environ.get("RUNS", "9"))
 
-first_visit = [p for p in site.iterdir() if p.suffix != ".woff2" and p.name not in ("LICENSE.txt", "LICENSE-fonts.txt")]
-total = sum(len(gzip.compress(p.read_bytes(), 9)) for p in first_visit)
-print(f"The whole site, fonts and licences apart, gzipped: {total / 1024:.1f} KiB ({len(first_visit)} files)")
-for name in ("calculators.wasm", "calculators.mjs", "calculator.js"):
-    print(f"  {name:<20} {len(gzip.compress((site / name).read_bytes(), 9)) / 1024:6.1f} KiB")
+
+def gzipped(data):
+    return len(gzip.compress(data, 9))
+
+
+# What a first visit to Tolvane fetches: the page and everything it names.
+page = (site / "tolvane.html").read_bytes()
+fetched = ["tolvane.html", "style.css", "calculator.js", "calculators.mjs", "calculators.wasm", "banner.gif",
+           "manifest.webmanifest", "icon-192.png"] + [p.name for p in site.glob("*.woff2")]
+total = sum(gzipped((site / name).read_bytes()) for name in fetched)
+# The page as it was before it held its window: the same page, its form empty.
+empty = re.sub(rb'(<div id="Form1"[^>]*>).*?(</div><p id="note")', rb"\1\2", page, flags=re.S)
+print(f"A first visit to Tolvane, gzipped: {total / 1024:.1f} KiB in {len(fetched)} files, of which the fonts "
+      f"{sum(gzipped(p.read_bytes()) for p in site.glob('*.woff2')) / 1024:.1f} KiB")
+print(f"  the page {gzipped(page) / 1024:.1f} KiB, its opening state (the window written in) "
+      f"{(gzipped(page) - gzipped(empty)) / 1024:.1f} KiB of it")
+for name in ("calculators.wasm", "calculators.mjs", "calculator.js", "style.css"):
+    print(f"  {name:<20} {gzipped((site / name).read_bytes()) / 1024:6.1f} KiB")
+
+# When the body is marked ready (the first click counts), seen as it happens.
+READY_SEEN = """
+new MutationObserver((changes, observer) => {
+    if (document.body && document.body.classList.contains('ready')) {
+        window.readyAt = performance.now();
+        observer.disconnect();
+    }
+}).observe(document, {attributes: true, subtree: true, attributeFilter: ['class']});"""
 
 with tempfile.TemporaryDirectory() as bare_dir:
     bare = pathlib.Path(bare_dir)
@@ -41,42 +67,45 @@ for (let i = 0; i < 31; ++i) {
 const out = document.createElement('input'); out.id = 'Text1'; out.value = 'set x "0"'; form.append(out);
 document.body.classList.add('ready');
 </script></body></html>""")
-    for page in site.iterdir():
-        (bare / page.name).symlink_to(page.resolve())
-    server = subprocess.Popen([sys.executable, str(pathlib.Path(__file__).parent.parent / "tests/scripts/serve_site.py"),
-                               str(bare)], stdout=subprocess.PIPE, text=True)
+    for file in site.iterdir():
+        (bare / file.name).symlink_to(file.resolve())
+    server = subprocess.Popen([sys.executable, str(source / "tests/scripts/serve_site.py"), str(bare)],
+                              stdout=subprocess.PIPE, text=True)
     base = f"http://127.0.0.1:{server.stdout.readline().strip()}/"
 
-    def fresh():
-        options = webdriver.ChromeOptions()
-        for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-quic",
-                         "--disable-background-networking", "--disable-component-update", "--disable-sync"]:
-            options.add_argument(argument)
-        options.binary_location = "/usr/bin/chromium"
-        return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-    def first_line(driver, page):
-        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        driver.get(base + page)
-        WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.classList.contains('ready')"))
-        return driver.execute_script("return performance.now()")
-
-    timings = {"tolvane.html": [], "bare.html": []}
-    driver = fresh()
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-quic",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync"]:
+        options.add_argument(argument)
+    options.binary_location = "/usr/bin/chromium"
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     # Without the service worker: every run a cold network fetch.
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": READY_SEEN})
+
+    def visit(name):
+        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        driver.get(base + name)
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+            "return window.readyAt !== undefined && performance.getEntriesByName('first-contentful-paint').length > 0"))
+        return driver.execute_script(
+            "return [performance.getEntriesByName('first-contentful-paint')[0].startTime, window.readyAt]")
+
+    timings = {"tolvane.html": [], "bare.html": []}
     for _ in range(runs):
-        for page in timings:
-            timings[page].append(first_line(driver, page))
-    page, bare_page = (statistics.median(timings[p]) for p in timings)
-    print(f"Navigation to the first line, cold cache, median of {runs}: tolvane {page:.0f} ms, "
-          f"bare page {bare_page:.0f} ms (ratio {page / bare_page:.2f})")
+        for name in timings:
+            timings[name].append(visit(name))
+    (line, click), (bare_line, bare_click) = (
+        [statistics.median(run[i] for run in timings[name]) for i in (0, 1)] for name in timings)
+    print(f"Cold cache, medians of {runs}, alternating with the bare page:")
+    print(f"  the first line:          tolvane {line:.0f} ms, bare page {bare_line:.0f} ms (ratio {line / bare_line:.2f})")
+    print(f"  the first counted click: tolvane {click:.0f} ms, bare page {bare_click:.0f} ms (ratio {click / bare_click:.2f})")
 
     # An idle page asks for nothing: count the timers and animation frames it requests.
     driver.get(base + "tolvane.html")
-    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.classList.contains('ready')"))
+    WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
     asked = driver.execute_async_script("""
         const done = arguments[0];
         let count = 0;

@@ -1,6 +1,7 @@
-// The browser's shell: realises the shared layout of one calculator in CSS
-// pixels (96 dpi: 15 twips to a pixel) with real form controls, and hands
-// every event to the module, which runs the same tally as the windows. It
+// The browser's shell: takes over the window the build wrote into the page
+// (the shared layout in CSS pixels, 96 dpi: 15 twips to a pixel, with real
+// form controls) and hands every event to the module, which runs the same
+// tally as the windows. It
 // does no work while nothing happens: the line is set again after each
 // event, never on a timer.
 import createModule from './calculators.mjs';
@@ -12,137 +13,34 @@ const call = (name, result, ...args) =>
 const program = document.body.dataset.calculator;
 call('bmc_open', 'number', program);
 const layout = JSON.parse(call('bmc_layout', 'string', 96));
-document.title = layout.title;
-
 const form = document.getElementById('Form1');
-form.style.width = `${layout.width}px`;
-form.style.height = `${layout.height}px`;
 
-// A fixed colour, or the scheme's colour for a desktop role.
-const css = (colour) => (colour.startsWith('#') ? colour : `var(--${colour})`);
-const place = (node, [left, top, width, height]) => {
-    Object.assign(node.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
-};
-const font = (node, role) => {
-    const spec = layout.fonts[role];
-    node.style.fontSize = `var(--${role}-size, ${spec.points}pt)`;
-    node.style.fontWeight = spec.weight;
-    node.style.fontStyle = spec.italic ? 'italic' : 'normal';
-};
-
-// By name: the module reports states by name, and the page holds the
-// controls in the Tab order, not the definition's.
+// The page holds the window as the build wrote it (prerender.mjs): each
+// control is taken over by name, as the module reports states by name.
 const boxes = new Map();
 const options = new Map();
-let output = null;
-
-function build(element) {
-    let node;
-    switch (element.kind) {
-    case 'banner':
-        node = document.createElement('img');
-        node.src = layout.banner.split('/').pop();
-        node.alt = element.text;
-        break;
-    case 'heading':
-    case 'instruction':
-        node = document.createElement('div');
-        node.className = 'text';
-        node.textContent = element.text;
-        break;
-    case 'box':
-    case 'option': {
-        // The label is the whole rectangle: a click anywhere on it flips the box.
-        node = document.createElement('label');
-        node.className = 'caption';
-        const input = document.createElement('input');
-        input.type = element.kind === 'box' ? 'checkbox' : 'radio';
-        if (element.kind === 'option')
-            input.name = 'level';
-        const text = document.createElement('span');
-        text.textContent = element.text;
-        node.append(input, text);
+const output = document.getElementById('Text1');
+const act = new Map();
+for (const element of layout.elements) {
+    const node = document.getElementById(element.name);
+    if (element.kind === 'box' || element.kind === 'option') {
+        const input = node.querySelector('input');
         (element.kind === 'box' ? boxes : options).set(element.name, input);
-        input.addEventListener('change', () => {
-            if (element.kind === 'box')
-                call('bmc_click', null, element.name);
-            else if (input.checked)
-                call('bmc_level', null, element.name);
-            refresh();
-        });
-        input.dataset.name = element.name;
-        break;
-    }
-    case 'label-button': {
-        // Pressed by the mouse only, as in the windows: out of the Tab order,
-        // and it leaves the focus where it was.
-        node = document.createElement('button');
-        node.type = 'button';
-        node.tabIndex = -1;
-        const face = document.createElement('span');
-        face.className = 'face';
-        face.textContent = element.text;
-        const [left, top] = element.rect;
-        place(face, [element.face[0] - left, element.face[1] - top, element.face[2], element.face[3]]);
-        face.style.background = css(element.background);
-        node.append(face);
+        act.set(input, () => call(element.kind === 'box' ? 'bmc_click' : 'bmc_level', null, element.name));
+        input.addEventListener('change', () => { act.get(input)(); refresh(); });
+    } else if (element.kind === 'label-button') {
+        act.set(node, () => call(element.action === 'reset' ? 'bmc_reset' : 'bmc_all', null));
+        // Pressed by the mouse only, as in the windows: it leaves the focus where it was.
         node.addEventListener('mousedown', (event) => event.preventDefault());
-        node.addEventListener('click', () => {
-            call(element.action === 'reset' ? 'bmc_reset' : 'bmc_all', null);
-            refresh();
-        });
-        node.style.background = 'transparent';
-        break;
+        node.addEventListener('click', () => { act.get(node)(); refresh(); });
     }
-    case 'frame':
-        node = document.createElement('div');
-        node.className = 'frame';
-        node.style.borderWidth = `${layout.line}px`;
-        node.style.borderColor = css(element.colour);
-        break;
-    case 'rule':
-        node = document.createElement('div');
-        node.className = 'rule';
-        node.style.background = css(element.colour);
-        break;
-    case 'output':
-        node = document.createElement('input');
-        node.type = 'text';
-        node.spellcheck = false;
-        node.autocomplete = 'off';
-        // Selectable and copyable, but a tap on a phone brings up no keyboard.
-        node.inputMode = 'none';
-        node.setAttribute('aria-label', element.text);
-        // Whatever is typed or pasted gives way to the line at once.
-        node.addEventListener('input', refresh);
-        output = node;
-        break;
-    default:
-        return;
-    }
-    node.id = element.name;
-    node.classList.add('element');
-    place(node, element.rect);
-    if (element.kind !== 'label-button' && element.kind !== 'frame' && element.kind !== 'rule')
-        node.style.background = css(element.background);
-    node.style.color = css(element.colour);
-    font(node, element.font);
-    node.dataset.font = element.font;
-    form.append(node);
 }
-
-// In the Tab order first, as the windows create their controls; the rest
-// after, in the layout's order, so each frame lies over its label.
-const focusable = layout.elements.filter((element) => element.tab >= 0).sort((a, b) => a.tab - b.tab);
-for (const element of [...focusable, ...layout.elements.filter((element) => element.tab < 0)])
-    build(element);
+// Whatever is typed or pasted in the line gives way to the line at once.
+output.addEventListener('input', () => refresh());
 
 // What the page has to say (an address or a pasted line it cannot show),
 // below the window; empty, it takes no room.
-const note = document.createElement('p');
-note.id = 'note';
-note.setAttribute('role', 'status');
-form.after(note);
+const note = document.getElementById('note');
 const say = (text, link) => {
     note.replaceChildren(text);
     if (link) {
@@ -175,10 +73,19 @@ function go(address) {
     refresh(false);
     say(problem ? `The address #${address} cannot be shown: ${problem}.` : '');
 }
+// The clicks that came before this script, each as it would have counted,
+// on the state the page showed; from here the controls' own handlers count.
+removeEventListener('change', window.keepEarly, true);
+removeEventListener('click', window.keepEarly, true);
 if (location.hash.length > 1)
     go(location.hash.slice(1));
-else
+for (const control of window.early ?? [])
+    act.get(control)?.();
+if (window.early?.length)
+    refresh();
+else if (location.hash.length <= 1)
     refresh(false);
+document.documentElement.classList.remove('pending');
 // Back or forward to the page kept in the browser's cache: WebKit empties
 // the line then (a field not filled in for the user), after this event; the
 // line is the state's.
@@ -213,26 +120,25 @@ document.addEventListener('paste', (event) => {
                 + `${found.unknown_bits.join(', ')}: left out of the boxes and the line.`);
     }
 });
-// As the window opens: the focus on the first control of the Tab order.
-const first = focusable[0].name;
-(boxes.get(first) ?? options.get(first) ?? document.getElementById(first)).focus();
+// On a phone (a touch screen whose browser can share), the page's link,
+// with its state, goes where the user picks; a cancel says nothing.
+const share = document.getElementById('share');
+if (navigator.share && matchMedia('(pointer: coarse)').matches) {
+    share.hidden = false;
+    share.addEventListener('click', () => {
+        navigator.share({ title: document.title, url: location.href }).catch((error) => {
+            if (error.name !== 'AbortError')
+                say(`The link could not be shared: ${error.message}`);
+        });
+    });
+}
+// As the window opens: the focus on the first control of the Tab order
+// (the page's autofocus, unless the window waited for its state).
+if (document.activeElement === document.body || !document.activeElement)
+    form.querySelector('[autofocus]').focus();
 
-// Narrower than the window (a phone): the same elements flow, as style.css
-// lays them out under .flow, in the window's reading order: from the top,
-// the boxes as one block read column by column, as the Tab order goes;
-// where the window fits, it is the window, pixel for pixel.
-const boxTop = Math.min(...layout.elements.filter((element) => element.kind === 'box').map((element) => element.rect[1]));
-const readingKey = (element) => [element.kind === 'box' ? boxTop : element.rect[1], element.rect[0], element.rect[1]];
-layout.elements.map((element) => [readingKey(element), element.name])
-    .sort(([a], [b]) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2])
-    .forEach(([, name], index) => { document.getElementById(name).style.order = index; });
-const narrow = matchMedia(`(max-width: ${layout.width + 15}px)`);
-const flow = () => form.classList.toggle('flow', narrow.matches);
-narrow.addEventListener('change', flow);
-flow();
-
-// The window is there and counts from now; its texts are fitted as soon
-// as its faces have loaded (preloaded with the page, so that is soon).
+// Every click counts from now; the texts are fitted as soon as the faces
+// have loaded (preloaded with the page, so that is soon).
 document.body.classList.add('ready');
 
 // The texts fitted by the layout's rule, measured in the page's own face

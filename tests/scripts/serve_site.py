@@ -3,15 +3,24 @@ insists on for modules and WebAssembly; prints the port it took, then serves
 until killed.   serve_site.py SITE_DIR
 
 Each page gets the tests' own hook first, which records the page's errors in
-window.pageErrors: not every engine's driver reads the console."""
+window.pageErrors: not every engine's driver reads the console.
+
+Under /slow/ (or /slowANYTHING/, a fresh address for each visit, which no
+cache has) the same site is served with its module held back: the
+calculators.* files wait until /release is asked for; /hold holds them again."""
 import functools
 import http.server
 import os
+import re
 import sys
+import threading
 
 HOOK = (b"<script>window.pageErrors = [];"
         b"addEventListener('error', (e) => pageErrors.push(String(e.message)));"
         b"addEventListener('unhandledrejection', (e) => pageErrors.push(String(e.reason)));</script>")
+
+released = threading.Event()
+
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -21,7 +30,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):  # a page left while a file was on its way
+            pass
+
     def do_GET(self):
+        if self.path in ("/release", "/hold"):
+            (released.set if self.path == "/release" else released.clear)()
+            self.send_response(204)
+            self.end_headers()
+            return
+        slow = re.match(r"/slow[^/]*(/.*)", self.path)
+        if slow:
+            self.path = slow.group(1)
+            if self.path.startswith("/calculators."):
+                released.wait(60)
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")

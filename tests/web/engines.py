@@ -64,10 +64,13 @@ class Selenium:
         self.driver.quit()
 
 
-def chromium(ratio=1, phone=None):
-    """Chromium at a device pixel ratio, or a phone (width, height) with touch."""
+def chromium(ratio=1, phone=None, waits=True):
+    """Chromium at a device pixel ratio, or a phone (width, height) with touch.
+    Unless it waits, the driver neither waits for a page to load nor for one
+    loading before a script or an action."""
     from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
+    options.page_load_strategy = "normal" if waits else "none"
     for argument in CHROMIUM_ARGUMENTS:
         options.add_argument(argument)
     if phone:
@@ -83,9 +86,10 @@ def chromium(ratio=1, phone=None):
     return Selenium(name, webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options), touch=bool(phone))
 
 
-def webkit():
+def webkit(waits=True):
     from selenium.webdriver.webkitgtk.options import Options
     options = Options()
+    options.page_load_strategy = "normal" if waits else "none"
     options.binary_location = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
     options.add_argument("--automation")
     driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)

@@ -18,6 +18,7 @@ import re
 import subprocess
 import sys
 import time
+import urllib.request
 
 import engines
 
@@ -384,6 +385,82 @@ def run_pastes(browser):
 
 
 
+visits = 0
+
+
+def open_held(browser, program):
+    """A calculator's page opened afresh with its module held back by the
+    tests' server: what it shows comes from the page as the build wrote it."""
+    global visits
+    visits += 1
+    urllib.request.urlopen(base + "hold").close()
+    path = f"/slow{visits}/{program}.html"
+    # Not the driver's own navigation, which would wait for the module (and
+    # the browser does not wait for it: see engines' waits). Asked again
+    # after a while: a fresh browser's own first page can still replace it.
+    deadline = time.time() + 30
+    while time.time() < deadline:
+        again = time.time() + 5
+        try:
+            browser.js("setTimeout(() => { location.href = arguments[0]; })", base + path[1:])
+            while time.time() < again:
+                if browser.js("return location.pathname === arguments[0] && document.readyState !== 'loading'", path):
+                    return
+                time.sleep(0.05)
+        except Exception:  # the page changing under the question
+            time.sleep(0.05)
+    raise RuntimeError(f"{browser.name}: {path} never came")
+
+
+def counted(browser):
+    urllib.request.urlopen(base + "release").close()
+    deadline = time.time() + 60
+    while not browser.js("return document.body.classList.contains('ready')"):
+        if time.time() > deadline:
+            raise RuntimeError(f"{browser.name}: the module never took the page over")
+        time.sleep(0.05)
+
+
+# Clicks in an order where the order matters: Reset and ALL, a level among
+# ticks, a box ticked and unticked again.
+EARLY_CLICKS = {"tolvane": ["Check1", "Option3", "Check2", "Check3", "Check2", "Label1", "Check4"],
+                "skerrin": ["Label6", "Check3", "Check2", "Check3"]}
+
+
+def run_early(browser):
+    """The first line before any script: each page as the build wrote it,
+    with its boxes, level, line and focus. Clicks made before the module is
+    ready are neither lost nor misapplied: they end where the same clicks on
+    a ready page end."""
+    for program in programs:
+        open_held(browser, program)
+        problems, _ = expect_shown(browser, f"{browser.name}: {program} as written", program, set(),
+                                     first_level(program))
+        # Autofocus comes with the page's first rendering, not its parsing.
+        focus = settled(browser, FOCUS_JS, None)
+        check(f"{browser.name}: {program}: the line, boxes and focus before any script",
+              (problems, focus, browser.js("return document.body.classList.contains('ready')")),
+              ([], tab_order[program][0], False))
+        urllib.request.urlopen(base + "release").close()
+    for program, clicks in EARLY_CLICKS.items():
+        browser.js("window.stale = true")
+        browser.goto(base + f"{program}.html")
+        loaded(browser)
+        for name in clicks:
+            press(browser, name, 3, 3)
+        want = browser.js(SHOWN_JS)
+        want_address = address(browser)
+        open_held(browser, program)
+        for name in clicks:
+            press(browser, name, 3, 3)
+        early = browser.js("return document.body.classList.contains('ready')")
+        counted(browser)
+        now = settled(browser, SHOWN_JS, None)
+        check(f"{browser.name}: {program}: clicks before the module is ready count as on a ready page",
+              (early, now["ticked"], now["levels"], now["line"], address(browser)),
+              (False, want["ticked"], want["levels"], want["line"], want_address))
+
+
 def run_desktop_checks(browser, program_list=programs):
     for program in program_list:
         open_page(browser, f"{program}.html")
@@ -391,8 +468,9 @@ def run_desktop_checks(browser, program_list=programs):
         placed = {name: tuple(round(v) for v in rect) for name, *rect in browser.js(RECTS_JS)}
         check(f"{browser.name}: {program}: every rectangle as the layout prints it", placed, at96[program])
         check(f"{browser.name}: {program}: no text cut", browser.js(CUT_JS), [])
-        check(f"{browser.name}: {program}: the window, not the phone's flow", browser.js(
-            "return document.getElementById('Form1').classList.contains('flow')"), False)
+        check(f"{browser.name}: {program}: the window, not the phone's flow, and no share button", browser.js(
+            "return [document.getElementById('Form1').classList.contains('flow'), document.getElementById('share').hidden]"),
+              [False, True])
     run_examples(browser)
     run_addresses(browser)
 
@@ -505,6 +583,38 @@ def run_phone(browser):
             problems += expect_shown(browser, "tap level4", program, set(value_of[program]), "Admin level4")[0]
         check(f"{browser.name}: {program}: every tap shows its tick and counts; Reset and ALL keep the focus", problems, [])
     run_focus(browser, "tolvane", wrap=True)
+    run_share(browser)
+
+
+# The phone's own share sheet, stood in for: it records what it is given,
+# and answers as the test asks (a cancel is an AbortError).
+SHARE_STAND_IN = """
+Object.defineProperty(Navigator.prototype, 'share', {configurable: true, value(data) {
+    (window.shared ??= []).push(data);
+    return window.shareFails ? Promise.reject(new DOMException('Share canceled', window.shareFails)) : Promise.resolve();
+}});"""
+
+
+def run_share(browser):
+    """Where the browser cannot share, no share button; where it can, the
+    page's link with its state goes to the phone's sheet; a cancel says
+    nothing, a refusal is said."""
+    open_link(browser, "skerrin.html")
+    check(f"{browser.name}: no share button where the browser cannot share",
+          browser.js("return document.getElementById('share').hidden"), True)
+    browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SHARE_STAND_IN})
+    open_link(browser, "skerrin.html#40")
+    press(browser, ids_by_caption(browser)["Stun Baton"], 30, 10)
+    press(browser, "share", 5, 5)
+    total = 40 + value_of["skerrin"]["Stun Baton"]
+    check(f"{browser.name}: the share button sends the page's link with its state",
+          settled(browser, "return window.shared", None), [{"title": "Skerrin", "url": f"{base}skerrin.html#{total}"}])
+    for fails, says in (("AbortError", False), ("NotAllowedError", True)):
+        browser.js("window.shareFails = arguments[0]", fails)
+        press(browser, "share", 5, 5)
+        time.sleep(0.2)
+        check(f"{browser.name}: a share that ends in {fails}: said {says}",
+              "could not be shared" in note(browser), says)
 
 
 def run_chromium_only(browser):
@@ -586,6 +696,12 @@ for name in [n for n in ("webkit", "firefox", "chromium") if n in wanted]:
         if name == "firefox" else engines.chromium()
     try:
         run_desktop_checks(browser)
+        # The driver that does not wait for a page's load, which waits for
+        # the module (Firefox's bridge never waits).
+        if name != "firefox":
+            browser.quit()
+            browser = engines.webkit(waits=False) if name == "webkit" else engines.chromium(waits=False)
+        run_early(browser)
     finally:
         browser.quit()
     print(f"  ({name}: {time.time() - start:.0f} s)")
@@ -596,6 +712,12 @@ for width in (390, 360) if "phone" in wanted else ():
     browser = engines.chromium(phone=(width, 800))
     try:
         run_phone(browser)
+    finally:
+        browser.quit()
+if "phone" in wanted:
+    browser = engines.chromium(phone=(390, 800), waits=False)
+    try:
+        run_early(browser)
     finally:
         browser.quit()
 if "chromium" in wanted:
