@@ -31,7 +31,7 @@ def gzipped(data):
 
 # What a first visit to Tolvane fetches: the page and everything it names.
 page = (site / "tolvane.html").read_bytes()
-fetched = ["tolvane.html", "style.css", "calculator.js", "calculators.mjs", "calculators.wasm", "banner.gif",
+fetched = ["tolvane.html", "calculator.js", "calculators.mjs", "calculators.wasm", "banner.gif",
            "manifest.webmanifest", "icon-192.png"] + [p.name for p in site.glob("*.woff2")]
 total = sum(gzipped((site / name).read_bytes()) for name in fetched)
 # The page as it was before it held its window: the same page, its form empty.
@@ -39,8 +39,9 @@ empty = re.sub(rb'(<div id="Form1"[^>]*>).*?(</div><p id="note")', rb"\1\2", pag
 print(f"A first visit to Tolvane, gzipped: {total / 1024:.1f} KiB in {len(fetched)} files, of which the fonts "
       f"{sum(gzipped(p.read_bytes()) for p in site.glob('*.woff2')) / 1024:.1f} KiB")
 print(f"  the page {gzipped(page) / 1024:.1f} KiB, its opening state (the window written in) "
-      f"{(gzipped(page) - gzipped(empty)) / 1024:.1f} KiB of it")
-for name in ("calculators.wasm", "calculators.mjs", "calculator.js", "style.css"):
+      f"{(gzipped(page) - gzipped(empty)) / 1024:.1f} KiB of it, the style in it (style.css) "
+      f"{gzipped((site / 'style.css').read_bytes()) / 1024:.1f} KiB")
+for name in ("calculators.wasm", "calculators.mjs", "calculator.js"):
     print(f"  {name:<20} {gzipped((site / name).read_bytes()) / 1024:6.1f} KiB")
 
 # When the body is marked ready (the first click counts), seen as it happens.

@@ -138,7 +138,7 @@ if (document.activeElement === document.body || !document.activeElement)
     form.querySelector('[autofocus]').focus();
 
 // Every click counts from now; the texts are fitted as soon as the faces
-// have loaded (preloaded with the page, so that is soon).
+// have loaded (asked for by the style in the page, so that is soon).
 document.body.classList.add('ready');
 
 // The texts fitted by the layout's rule, measured in the page's own face

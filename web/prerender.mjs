@@ -1,8 +1,9 @@
 // Writes each calculator's page with its window already in it: every
 // element where the layout puts it, the boxes and the level as they open,
-// and the line, all from the very module the page runs. So the first line
-// shows with the HTML, before any script; calculator.js then takes the
-// elements over and makes them count.
+// and the line, all from the very module the page runs, with the style in
+// the page. So the first line shows with the HTML, before any script or
+// other file; calculator.js then takes the elements over and makes them
+// count.
 //     node web/prerender.mjs SITE_DIR PAGE_TEMPLATE NAME...
 import fs from 'fs';
 import path from 'path';
@@ -91,8 +92,10 @@ function form(name) {
 }
 
 const page = fs.readFileSync(template, 'utf8');
+// The style in the page itself: the first paint waits for no other file.
+const style = fs.readFileSync(path.join(site, 'style.css'), 'utf8');
 for (const name of names) {
-    const { title, html, style, flowWidth } = form(name);
-    const values = { NAME: name, TITLE: escape(title), FORM_STYLE: style, FORM: html, FLOW_WIDTH: flowWidth };
+    const { title, html, style: formStyle, flowWidth } = form(name);
+    const values = { NAME: name, TITLE: escape(title), STYLE: style, FORM_STYLE: formStyle, FORM: html, FLOW_WIDTH: flowWidth };
     fs.writeFileSync(path.join(site, `${name}.html`), page.replace(/@([A-Z_]+)@/g, (all, key) => values[key] ?? all));
 }
