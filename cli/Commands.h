@@ -91,8 +91,10 @@ std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
 
 // Whether the request names a change (else edit and apply open the picker).
 bool ChangeGiven(const ChangeRequest& request);
-// Why edit or apply without a change cannot open the picker here, or empty.
-std::string NoPickerReason();
+// The variable that edit or apply without a change opens the picker on;
+// nothing, with status set, when it names none or the picker cannot open
+// here.
+std::optional<VariableMatch> PickableVariable(const ChangeRequest& request, int& status);
 // The picker on a variable's value; the change is the boxes the user
 // ticked and unticked, and those alone, so that a box someone else changes
 // meanwhile stays theirs. Nothing, with status set, when the picker was

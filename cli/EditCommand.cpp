@@ -21,31 +21,49 @@ struct EditRequest {
     bool DryRun = false;
 };
 
-int EditWith(const EditRequest& request, const Change* change)
+// The file opened and the edit of the variable planned; a status other
+// than Understood when the file cannot be read or the edit is refused.
+int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFile& edited, EditPlan& plan)
 {
-    const VariableMatch* variable = &change->Variable;
-    const std::string& file = request.File;
-    EditedFile edited;
     if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
         return Failure("cannot edit " + Quoted(file) + ": " + reason);
-    const EditPlan plan = PlanEdit(edited.Read(), *variable);
+    plan = PlanEdit(edited.Read(), variable);
     if (edited.Read().bad())
         return Failure("cannot read " + Quoted(file));
     if (!plan.Refusal.empty()) {
         std::cerr << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
         return UsageError;
     }
+    return Understood;
+}
 
-    const std::string where = file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
-    // Where no line sets the variable, ticks start from nothing.
+// The file's value of the variable; where no line sets it, ticks start
+// from nothing. Nothing, and said at where when asked, when the line holds
+// no value.
+std::optional<std::uint32_t> OldValue(const EditPlan& plan, const std::string& where, bool said)
+{
     const std::optional<std::uint32_t> old =
         plan.Line == 0 ? std::optional<std::uint32_t>(0) : ParseValue(plan.OldValue.value_or(""));
-    if (!old && !change->Given) {
+    if (!old && said)
         std::cerr << where << ": "
                   << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
                   << ": nothing written (--value N replaces it)\n";
+    return old;
+}
+
+int EditWith(const EditRequest& request, const Change* change)
+{
+    const VariableMatch* variable = &change->Variable;
+    const std::string& file = request.File;
+    EditedFile edited;
+    EditPlan plan;
+    if (const int opened = OpenAndPlan(file, *variable, edited, plan); opened != Understood)
+        return opened;
+
+    const std::string where = file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
+    const std::optional<std::uint32_t> old = OldValue(plan, where, !change->Given);
+    if (!old && !change->Given)
         return Problems;
-    }
     const std::uint32_t before = old.value_or(0);
     const std::uint32_t value = change->Applied(before);
 
@@ -94,31 +112,20 @@ int EditWith(const EditRequest& request, const Change* change)
 int PickAndEdit(const EditRequest& request)
 {
     int status = Understood;
-    const auto variable = VariableOf(request.Change.Name, request.Change.Level, status);
+    const auto variable = PickableVariable(request.Change, status);
     if (!variable)
         return status;
-    if (const std::string reason = NoPickerReason(); !reason.empty())
-        return Usage(reason);
     const std::string& file = request.File;
     std::uint32_t value = 0;
     {
         EditedFile edited;
-        if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
-            return Failure("cannot edit " + Quoted(file) + ": " + reason);
-        const EditPlan plan = PlanEdit(edited.Read(), *variable);
-        if (edited.Read().bad())
-            return Failure("cannot read " + Quoted(file));
-        if (!plan.Refusal.empty()) {
-            std::cerr << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
-            return UsageError;
-        }
-        const std::optional<std::uint32_t> old = plan.Line == 0 ? 0 : ParseValue(plan.OldValue.value_or(""));
-        if (!old) {
-            std::cerr << file << ":" << plan.Line << ": " << variable->Name() << ": "
-                      << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
-                      << ": nothing written (--value N replaces it)\n";
+        EditPlan plan;
+        if (const int opened = OpenAndPlan(file, *variable, edited, plan); opened != Understood)
+            return opened;
+        const std::optional<std::uint32_t> old =
+            OldValue(plan, file + ":" + std::to_string(plan.Line) + ": " + variable->Name(), true);
+        if (!old)
             return Problems;
-        }
         value = *old;
     }
     const std::optional<Change> change = PickedChange(*variable, value, file + ": " + variable->Name(), status);

@@ -62,12 +62,17 @@ bool ChangeGiven(const ChangeRequest& request)
     return request.Value || !request.Tick.empty() || !request.Untick.empty();
 }
 
-std::string NoPickerReason()
+std::optional<VariableMatch> PickableVariable(const ChangeRequest& request, int& status)
 {
-    const std::string reason = PickerUnusable();
-    return reason.empty() ? reason
-                          : "nothing to change: give --tick CAPTION, --untick CAPTION or --value N (the picker, "
-                            "which opens without them, needs a terminal: " + reason + ")";
+    auto variable = VariableOf(request.Name, request.Level, status);
+    if (!variable)
+        return std::nullopt;
+    if (const std::string reason = PickerUnusable(); !reason.empty()) {
+        status = Usage("nothing to change: give --tick CAPTION, --untick CAPTION or --value N (the picker, which "
+                       "opens without them, needs a terminal: " + reason + ")");
+        return std::nullopt;
+    }
+    return variable;
 }
 
 std::optional<Change> PickedChange(const VariableMatch& variable, std::uint32_t value, const std::string& note,

@@ -379,11 +379,9 @@ int ApplyWith(const ApplyRequest& request, const Change* change, const std::stri
 int PickAndApply(const ApplyRequest& request)
 {
     int status = Understood;
-    const auto variable = VariableOf(request.Change.Name, request.Change.Level, status);
+    const auto variable = PickableVariable(request.Change, status);
     if (!variable)
         return status;
-    if (const std::string reason = NoPickerReason(); !reason.empty())
-        return Usage(reason);
     std::string error;
     const std::optional<std::string> password = Password(request.Server, true, error);
     if (!password)
