@@ -2,9 +2,11 @@
 to a calculator transfers (gzipped), and in headless Chromium with a cold
 cache, alternating with a bare page that holds the same number of controls
 built by plain script: navigation to the first line (the first contentful
-paint; the line is in the page's HTML) and to the first counted click (the
-page's body marked ready); then what an idle page does over a few seconds
-(timers and animation frames asked for).
+paint; the line is in the page's HTML, and a click on a box counts from
+then: kept by the page's head till the module is ready) and to the module
+ready (the page's body marked so: a click kept till then is applied and
+the line shows it; the bare page's script has run); then what an idle page
+does over a few seconds (timers and animation frames asked for).
 
     bench/measure_web.py [SITE_DIR]     RUNS=9 by default"""
 import gzip
@@ -101,8 +103,10 @@ document.body.classList.add('ready');
     (line, click), (bare_line, bare_click) = (
         [statistics.median(run[i] for run in timings[name]) for i in (0, 1)] for name in timings)
     print(f"Cold cache, medians of {runs}, alternating with the bare page:")
-    print(f"  the first line:          tolvane {line:.0f} ms, bare page {bare_line:.0f} ms (ratio {line / bare_line:.2f})")
-    print(f"  the first counted click: tolvane {click:.0f} ms, bare page {bare_click:.0f} ms (ratio {click / bare_click:.2f})")
+    print(f"  the first line, clicks counted from then: tolvane {line:.0f} ms, bare page {bare_line:.0f} ms "
+          f"(ratio {line / bare_line:.2f})")
+    print(f"  the module ready, a click shown in the line: tolvane {click:.0f} ms, bare page's script {bare_click:.0f} ms "
+          f"(ratio {click / bare_click:.2f})")
 
     # An idle page asks for nothing: count the timers and animation frames it requests.
     driver.get(base + "tolvane.html")

@@ -186,30 +186,7 @@ typed_port=$(free_port)
 timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" standin "$typed_port" 'typed;secret' 2>typed.requests &
 pids+=($!)
 for _ in $(seq 50); do $peers ask "$typed_port" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.1; done
-env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 - "$program" "127.0.0.1:$typed_port" >typed.out <<'PY'
-import os, pty, select, sys, time
-program, server = sys.argv[1:]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(program, [program, "apply", server, "dunmerle", "--value", "2"])
-seen, typed, end = b"", False, time.time() + 20
-while time.time() < end:
-    if not select.select([fd], [], [], 0.2)[0]:
-        continue
-    try:
-        chunk = os.read(fd, 4096)
-    except OSError:
-        break
-    if not chunk:
-        break
-    seen += chunk
-    if not typed and b"password" in seen:
-        os.write(fd, b"typed;secret\n")
-        typed = True
-_, status = os.waitpid(pid, 0)
-print(os.waitstatus_to_exitcode(status))
-print(seen.decode(errors="replace"))
-PY
+env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 "$scripts/type_password.py" "$program" "127.0.0.1:$typed_port" $'typed;secret\n' >typed.out
 check "a typed password: the apply (status)" "$(head -1 typed.out)" 0
 check "a typed password: asked once" "$(grep -o 'Remote console password for' typed.out | wc -l)" 1
 grep -qF 'typed;secret' typed.out && fail "the typed password was shown: $(cat typed.out)" || echo "ok: the typed password is never shown"

@@ -136,6 +136,16 @@ def focus_label(screen, cursor, captions):
     return f"? {text[column - 1:column + 12]!r}"
 
 
+def tab():
+    """Tab, and the screen once the cursor has moved (or after 3 s)."""
+    before = tmux.cursor()
+    tmux.keys("Tab")
+    end = time.monotonic() + 3
+    while tmux.cursor() == before and time.monotonic() < end:
+        time.sleep(0.01)
+    return tmux.screen()
+
+
 def tab_order():
     names = {}
     for line in subprocess.run([PRINT_LAYOUT, "96", "focus"], capture_output=True, text=True, check=True).stdout.splitlines():
@@ -148,12 +158,7 @@ def tab_order():
         seen = []
         for _ in expected:
             seen.append(focus_label(screen, tmux.cursor(), by_number.values()))
-            before = tmux.cursor()
-            tmux.keys("Tab")
-            end = time.monotonic() + 3
-            while tmux.cursor() == before and time.monotonic() < end:
-                time.sleep(0.01)
-            screen = tmux.screen()
+            screen = tab()
         check(f"{program}: Tab goes in the window's order, the cursor on each", seen, expected)
         check(f"{program}: Tab wraps to the first", focus_label(screen, tmux.cursor(), by_number.values()), expected[0])
         tmux.keys("BTab")
@@ -191,12 +196,7 @@ def examples():
                 for _ in range(60):  # Tab until the cursor rests on the box
                     if focus_label(screen, tmux.cursor(), known) == step:
                         break
-                    before = tmux.cursor()
-                    tmux.keys("Tab")
-                    end = time.monotonic() + 3
-                    while tmux.cursor() == before and time.monotonic() < end:
-                        time.sleep(0.01)
-                    screen = tmux.screen()
+                    screen = tab()
                 tmux.keys("Space")
                 ticks ^= {step}
             total = sum(known[c]["value"] for c in ticks)

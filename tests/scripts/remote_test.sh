@@ -218,33 +218,7 @@ grep -qF "dmflags = 8 -> " out && echo "ok: a server slower than a try: its valu
 
 # Ctrl-D at the password prompt: no password, so nothing is sent and it says
 # how to give one (a pseudo-terminal stands for the terminal).
-env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 - "$program" "$(via fake_silent)" >typed.out <<'PY'
-import os, pty, select, sys, time
-program, server = sys.argv[1:]
-pid, fd = pty.fork()
-if pid == 0:
-    os.execv(program, [program, "apply", server, "dunmerle", "--value", "2"])
-seen, typed, end = b"", False, time.time() + 20
-while time.time() < end:
-    if not select.select([fd], [], [], 0.2)[0]:
-        continue
-    try:
-        chunk = os.read(fd, 4096)
-    except OSError:
-        break
-    if not chunk:
-        break
-    seen += chunk
-    if not typed and b"password" in seen:
-        os.write(fd, b"\x04")  # at once, as a fast typist or a paste would
-        typed = True
-done, status = os.waitpid(pid, os.WNOHANG)
-if done == 0:  # still asking: the Ctrl-D was lost
-    os.kill(pid, 9)
-    _, status = os.waitpid(pid, 0)
-print(os.waitstatus_to_exitcode(status))
-print(seen.decode(errors="replace"))
-PY
+env -u BITMASKCALC_RCON_PASSWORD /usr/bin/python3 "$(dirname "$(realpath "$0")")/type_password.py" "$program" "$(via fake_silent)" $'\x04' >typed.out
 check "Ctrl-D at the password prompt (status)" "$(head -1 typed.out)" 2
 grep -qF "the remote console password is needed" typed.out && echo "ok: Ctrl-D at the password prompt: said" || fail "$(cat typed.out)"
 

@@ -329,6 +329,14 @@ def run_addresses(browser):
         problems, _ = expect_shown(browser, f"{browser.name}: {program} forward", program, ticked, level)
         check(f"{browser.name}: {program}: forward comes back to the last state", problems, [])
 
+    # Every level of Tolvane from a link, each with its own boxes.
+    found = []
+    for level in range(1, 6):
+        value = list(value_of["tolvane"].values())[level]
+        open_link(browser, f"tolvane.html#{level}:{value}")
+        found += expect_shown(browser, f"level {level}", "tolvane", captions_of("tolvane", value), f"Admin level{level}")[0]
+    check(f"{browser.name}: tolvane: a link opens each level with its boxes", found, [])
+
     # Addresses that cannot be shown: the page as it opens, and why, in words.
     for page, words in (("skerrin.html#abc", "is not a value"), ("skerrin.html#1", "bit value 1"),
                         ("skerrin.html#4294967296", "is not a value"), ("skerrin.html#2:4", "has no levels"),
