@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,8 @@ struct Screen::Terminal {
     struct sigaction Before[std::size(EndingSignals)] = {};
     bool Colour = false;
     int Signal = 0;
+    // Clicks read together with an earlier one, oldest first.
+    std::deque<PickerKey> Clicks;
 };
 
 std::string Screen::Unusable()
@@ -195,6 +198,12 @@ PickerKey Screen::Read()
 {
     using Kind = PickerKey::Kind;
     int quickFailures = 0;
+    std::deque<PickerKey>& clicks = terminal_->Clicks;
+    if (!clicks.empty()) {
+        const PickerKey click = clicks.front();
+        clicks.pop_front();
+        return click;
+    }
     for (;;) {
         if (caught) {
             terminal_->Signal = caught;
@@ -224,10 +233,18 @@ PickerKey Screen::Read()
             case KEY_ENTER: return {Kind::Enter};
             case KEY_RESIZE: return {Kind::Resize};
             case KEY_MOUSE: {
+                // Mouse reports that come in one burst (a loaded machine, a
+                // slow link) are one KEY_MOUSE, and getmouse gives the
+                // newest first: each press is taken, in the order made.
                 MEVENT event{};
-                if (getmouse(&event) == OK && (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)))
-                    return {Kind::Click, 0, event.y, event.x};
-                continue;
+                for (int queued = 0; queued < 16 && getmouse(&event) == OK; ++queued)
+                    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
+                        clicks.push_front({Kind::Click, 0, event.y, event.x});
+                if (clicks.empty())
+                    continue;
+                const PickerKey click = clicks.front();
+                clicks.pop_front();
+                return click;
             }
             default: continue;
             }

@@ -315,6 +315,11 @@ def terminals():
         ended()
 
 
+def press(row, column):
+    """A press and a release of the left button, as xterm reports them (1-based)."""
+    return f"\x1b[<0;{column + 1};{row + 1}M\x1b[<0;{column + 1};{row + 1}m".encode()
+
+
 class Pty:
     """The picker on a pseudo-terminal of the test's own, its screen read by pyte."""
 
@@ -348,7 +353,7 @@ class Pty:
 
     def click(self, row, column):
         """A press and a release of the left button, as xterm reports them (1-based)."""
-        self.send(f"\x1b[<0;{column + 1};{row + 1}M\x1b[<0;{column + 1};{row + 1}m".encode())
+        self.send(press(row, column))
 
     def finish(self):
         _, status = os.waitpid(self.pid, 0)
@@ -404,6 +409,21 @@ def clicks():
           (5, 'set vk_adminControl5  "0"'))
     term.send(b"\x1b")
     check("Esc after clicks: nothing printed, status 3", term.finish(), (3, ""))
+
+    # Clicks that reach the picker in one burst (a loaded machine, a slow
+    # link) each count, in the order made: the same box twice is no change.
+    term = Pty(["pick", "skerrin", "--value", "40"])
+    screen = term.screen.display
+    saber, turret, melee = (find(screen, text) for text in ("[x] Saber", "[ ] Turret", "[ ] Melee"))
+    term.send(press(*saber) + press(*turret) + press(*melee) + press(*melee))
+    screen = term.drain(lambda: "[x] Turret" in "\n".join(term.screen.display) and
+                        "[ ] Saber" in "\n".join(term.screen.display))
+    time.sleep(0.2)
+    screen = term.drain()
+    check("clicks in one burst: each counts, in order", (ticked(screen), line_shown(screen)),
+          ({"Blaster", "Turret"}, 'set g_weaponDisable "262176"'))
+    term.send(b"q")
+    term.finish()
 
 
 def edits():
