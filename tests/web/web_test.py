@@ -396,13 +396,15 @@ def run_pastes(browser):
 visits = 0
 
 
-def open_held(browser, program):
+def open_held(browser, program, state=""):
     """A calculator's page opened afresh with its module held back by the
     tests' server: what it shows comes from the page as the build wrote it."""
     global visits
     visits += 1
     urllib.request.urlopen(base + "hold").close()
     path = f"/slow{visits}/{program}.html"
+    if state:
+        browser.js("window.stale = true")
     # Not the driver's own navigation, which would wait for the module (and
     # the browser does not wait for it: see engines' waits). Asked again
     # after a while: a fresh browser's own first page can still replace it.
@@ -410,9 +412,10 @@ def open_held(browser, program):
     while time.time() < deadline:
         again = time.time() + 5
         try:
-            browser.js("setTimeout(() => { location.href = arguments[0]; })", base + path[1:])
+            browser.js("setTimeout(() => { location.href = arguments[0]; })", base + path[1:] + state)
             while time.time() < again:
-                if browser.js("return location.pathname === arguments[0] && document.readyState !== 'loading'", path):
+                if browser.js("return !window.stale && location.pathname === arguments[0] && "
+                              "document.readyState !== 'loading'", path):
                     return
                 time.sleep(0.05)
         except Exception:  # the page changing under the question
@@ -450,6 +453,15 @@ def run_early(browser):
               (problems, focus, browser.js("return document.body.classList.contains('ready')")),
               ([], tab_order[program][0], False))
         urllib.request.urlopen(base + "release").close()
+    # A state in the address is the script's to show: till then no other
+    # state shows, and nothing can be clicked.
+    open_held(browser, "skerrin", "#40")
+    hidden = browser.js("return getComputedStyle(document.getElementById('Form1')).visibility")
+    counted(browser)
+    problems, _ = expect_shown(browser, f"{browser.name}: held with a state", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: a state in the address: the window waits for it, then shows it",
+          (hidden, browser.js("return getComputedStyle(document.getElementById('Form1')).visibility"), problems),
+          ("hidden", "visible", []))
     for program, clicks in EARLY_CLICKS.items():
         browser.js("window.stale = true")
         browser.goto(base + f"{program}.html")
