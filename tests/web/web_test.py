@@ -388,8 +388,8 @@ def run_pastes(browser):
     browser.js(PASTE_JS, 'set g_forcePowerDisable "17"', "Form1")
     problems, _ = expect_shown(browser, f"{browser.name}: pasted another's", "skerrin", captions_of("skerrin", 40), None)
     link = browser.js("const a = document.querySelector('#note a'); return a && a.getAttribute('href')")
-    check(f"{browser.name}: another calculator's line: said, offered, nothing changed", (problems, link),
-          ([], "pallowen.html#17"))
+    check(f"{browser.name}: another calculator's line: said, offered, nothing changed", (problems, link, note(browser)),
+          ([], "pallowen.html#17", "The pasted line sets g_forcePowerDisable, which is Pallowen's. Open Pallowen"))
 
 
 
@@ -476,6 +476,12 @@ def run_early(browser):
         early = browser.js("return document.body.classList.contains('ready')")
         counted(browser)
         now = settled(browser, SHOWN_JS, None)
+        # From here the controls' own handlers count: the page keeps no more.
+        kept = browser.js("return window.early.length")
+        press(browser, clicks[-1], 3, 3)
+        press(browser, clicks[-1], 3, 3)
+        check(f"{browser.name}: {program}: once ready, clicks are no longer kept for later",
+              browser.js("return window.early.length"), kept)
         check(f"{browser.name}: {program}: clicks before the module is ready count as on a ready page",
               (early, now["ticked"], now["levels"], now["line"], address(browser)),
               (False, want["ticked"], want["levels"], want["line"], want_address))
