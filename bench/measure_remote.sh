@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # bitmaskcalc status and apply against a local server of each console
-# dialect (Debian's openarena-server, the most common engine's own server
-# where the machine has it, and the tests' scripted servers of the other
-# dialects), side by side in one run with the bare exchange (the same
+# dialect (Debian's openarena-server, real servers of other engines where
+# $BITMASKCALC_TEST_SERVERS names a folder holding DIALECT/start, and the
+# tests' scripted servers of the other dialects), side by side in one run with the bare exchange (the same
 # datagrams sent and awaited by a few lines of Python, timed inside Python)
 # and with bitmaskcalc's start-up (encode). Every run goes through the tests'
 # relay, which gives each client an address of its own, so that the servers'
@@ -11,6 +11,9 @@
 # known dialect and a fresh allowance, as the relay's fresh address is.
 # The originals take one console command each 500 ms from anyone: there the
 # figure is the spacings apply must keep, and the time beyond them. Medians.
+# Last, status with the password on a stock server of each dialect (no admin
+# add-on), from a machine that knows nothing of it yet: the requests sent
+# and the time, against the default timeout of 5 s.
 #   bench/measure_remote.sh [BUILD_DIR]     RUNS=21 by default
 set -euo pipefail
 build=${1:-build/bench}
@@ -18,9 +21,7 @@ runs=${RUNS:-21}
 program=$(realpath "$build/cli/bitmaskcalc")
 scripts=$(realpath "$(dirname "$0")/../tests/scripts")
 peers="/usr/bin/python3 $scripts/udp_peers.py"
-shared=$(realpath -m "$scripts/../../../shared/servers")  # beside the project's folder, else the machine's
-[ -d "$shared" ] || shared=/work/shared/servers
-maintained_new=${BITMASKCALC_TEST_SERVERS:-$shared}/maintained-new/start
+maintained_new=${BITMASKCALC_TEST_SERVERS:+$BITMASKCALC_TEST_SERVERS/maintained-new/start}
 work=$(mktemp -d)
 export BITMASKCALC_RCON_PASSWORD=bench-password XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
@@ -45,7 +46,7 @@ HOME=$work/home timeout 900 /usr/games/openarena-server +set dedicated 1 +set ne
     +set rconpassword "$BITMASKCALC_RCON_PASSWORD" +set sv_master1 "" "${sets[@]}" +map oa_dm1 >"$work/server.log" 2>&1 &
 pids+=($!)
 serve "standin (openarena-server)" standin "$port"
-if [ -x "$maintained_new" ]; then
+if [ -n "$maintained_new" ] && [ -x "$maintained_new" ]; then
     port=$(free_port)
     mkdir "$work/home-new"
     timeout 900 "$maintained_new" "$port" "$BITMASKCALC_RCON_PASSWORD" "$work/home-new" "${sets[@]}" >"$work/new.log" 2>&1 &
@@ -155,3 +156,39 @@ for target in sys.argv[5:]:
     if original:
         print("  apply: 4 round trips, 3 spacings of 550 ms (1650 ms) that no client may shorten")
 PY
+
+echo "status with the password on a stock server (no admin add-on), nothing known of it yet:"
+stock_status() {  # NAME PORT [REQUESTS_LOG]
+    for _ in $(seq 120); do $peers ask "$2" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.5; done
+    sleep 0.6
+    rm -rf "$XDG_RUNTIME_DIR/bitmaskcalc"
+    local before=0 start end requests=""
+    [ -n "${3:-}" ] && before=$(wc -l <"$3")
+    start=$(date +%s%N)
+    "$program" status "127.0.0.1:$2" >/dev/null 2>&1 || echo "  $1: status failed"
+    end=$(date +%s%N)
+    [ -n "${3:-}" ] && requests=", $(($(wc -l <"$3") - before)) requests"
+    printf '  %-34s %6d ms%s\n' "$1" $(((end - start) / 1000000)) "$requests"
+}
+port=$(free_port)
+mkdir "$work/home-stock"
+HOME=$work/home-stock timeout 900 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 +set net_port "$port" \
+    +set rconpassword "$BITMASKCALC_RCON_PASSWORD" +set sv_master1 "" +set dmflags 8 +map oa_dm1 >"$work/stock.log" 2>&1 &
+pids+=($!)
+stock_status "standin (openarena-server)" "$port"
+for dialect in maintained-new maintained-old; do
+    start=${BITMASKCALC_TEST_SERVERS:+$BITMASKCALC_TEST_SERVERS/$dialect/start}
+    [ -n "$start" ] && [ -x "$start" ] || continue
+    port=$(free_port)
+    mkdir "$work/home-stock-$dialect"
+    timeout 900 "$start" "$port" "$BITMASKCALC_RCON_PASSWORD" "$work/home-stock-$dialect" +set dmflags 8 >/dev/null 2>&1 &
+    pids+=($!)
+    stock_status "$dialect (real)" "$port"
+done
+for dialect in maintained-new maintained-old original-new original-old standin; do
+    port=$(free_port)
+    timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "$port" "$BITMASKCALC_RCON_PASSWORD" \
+        2>"$work/stock-$dialect.requests" &
+    pids+=($!)
+    stock_status "$dialect (scripted)" "$port" "$work/stock-$dialect.requests"
+done

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace Commands {
@@ -162,6 +163,15 @@ int Failed(const Connection& connection, RemoteOutcome outcome, std::string_view
     return UsageError;
 }
 
+// The longest start the names share.
+std::string CommonStart(const std::vector<std::string>& names)
+{
+    std::string start = names.front();
+    for (const std::string& name : names)
+        start.resize(std::ranges::mismatch(start, name).in1 - start.begin());
+    return start;
+}
+
 // The findings of a status, one a variable, as explain prints a setting.
 class Findings {
 public:
@@ -207,6 +217,26 @@ public:
         if (next && !next->UnknownBits.empty())
             Problem(variable.Name(), std::to_string(*latched) + ": " + UnknownBitsMessage(*variable.Calculator, *next));
     }
+    // The calculator's variables the server lacks: a server without the
+    // add-on that holds them is no failure, so this is a finding, not a problem.
+    void Absent(const CatalogEntry& calculator, const std::vector<std::string>& names)
+    {
+        if (names.empty())
+            return;
+        if (json_) {
+            for (const std::string& name : names)
+                findings_.push_back({{"calculator", std::string(calculator.Program)}, {"variable", name}, {"absent", true}});
+            return;
+        }
+        // vk_adminControl1..5 for a whole run of levels, else each by name.
+        const std::string common = CommonStart(names);
+        if (names.size() > 2 && names.size() == calculator.Variables.size())
+            std::cout << where_ << names.front() << ".." << names.back().substr(common.size()) << ": not on this server\n";
+        else
+            for (const std::string& name : names)
+                std::cout << where_ << name << ": not on this server\n";
+        std::cout << std::flush;
+    }
     int Finish(const std::string& server)
     {
         if (json_)
@@ -229,6 +259,73 @@ private:
     json findings_ = json::array();
 };
 
+// Every variable's value over the remote console, and the names the server
+// lacks. Where a cvarlist is cheap, one lists them all; on the originals
+// (a datagram a column, a console command each 500 ms) each variable is read
+// by itself, but a calculator's several variables are listed by their
+// common start in one request, since most servers lack all of them.
+RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<VariableMatch>& variables,
+                                   VariableList& list, std::set<std::string>& absent)
+{
+    const auto readOne = [&](const std::string& name) {
+        ConsoleReading reading;
+        const RemoteOutcome outcome = console.Read(name, reading);
+        if (outcome == RemoteOutcome::Answered)
+            list.Put(name, {reading.Value, reading.Latched});
+        else if (outcome == RemoteOutcome::UnknownVariable)
+            absent.insert(name);
+        return outcome == RemoteOutcome::UnknownVariable ? RemoteOutcome::Answered : outcome;
+    };
+    // The first read tells which kind of server this is, where nothing has
+    // told yet: of a variable every engine has, so that it answers in words.
+    if (!console.ListsCheaply()) {
+        const auto every = std::ranges::find_if(variables, [](const VariableMatch& v) { return v.Name() == "dmflags"; });
+        if (const RemoteOutcome outcome = readOne((every != variables.end() ? *every : variables.front()).Name());
+            outcome != RemoteOutcome::Answered)
+            return outcome;
+    }
+    if (console.ListsCheaply()) {
+        if (const RemoteOutcome outcome = console.List(list); outcome != RemoteOutcome::Answered)
+            return outcome;
+        for (const VariableMatch& variable : variables)
+            if (!list.Find(variable.Name()))
+                absent.insert(variable.Name());
+        // A value waiting for the next map shows only in a read there.
+        if (console.Speaks() & LatchWeapons & ~RowsShowLatched)
+            for (const char* latching : {"g_weaponDisable", "g_forcePowerDisable"})
+                if (list.Find(latching))
+                    if (const RemoteOutcome outcome = readOne(latching); outcome != RemoteOutcome::Answered)
+                        return outcome;
+        return RemoteOutcome::Answered;
+    }
+    for (const CatalogEntry& calculator : Catalog()) {
+        std::vector<std::string> names;
+        for (const std::string& name : calculator.Variables)
+            if (!list.Find(name) && !absent.contains(name))
+                names.push_back(name);
+        if (names.size() > 1) {
+            VariableList listed;
+            if (const RemoteOutcome outcome = console.ListMatching(CommonStart(names), listed); outcome != RemoteOutcome::Answered)
+                return outcome;
+            std::vector<std::string> unlisted;
+            for (const std::string& name : names)
+                if (const VariableList::Held* held = listed.Find(name))
+                    list.Put(name, *held);
+                else
+                    unlisted.push_back(name);
+            // None listed: the server lacks them all. Some: a datagram may
+            // have been lost, so the rest are read one by one.
+            if (unlisted.size() == names.size())
+                absent.insert(unlisted.begin(), unlisted.end());
+            names = unlisted.size() == names.size() ? std::vector<std::string>{} : unlisted;
+        }
+        for (const std::string& name : names)
+            if (const RemoteOutcome outcome = readOne(name); outcome != RemoteOutcome::Answered)
+                return outcome;
+    }
+    return RemoteOutcome::Answered;
+}
+
 int Status(const ServerOptions& options, bool asJson)
 {
     std::string error;
@@ -246,36 +343,27 @@ int Status(const ServerOptions& options, bool asJson)
     for (const CatalogEntry& calculator : Catalog())
         for (std::size_t i = 0; i < calculator.Variables.size(); ++i)
             variables.push_back({&calculator, i});
-    // With the password, what the remote console holds: one cvarlist, or
-    // where that costs a datagram a column (the originals), each variable by
-    // itself. The first read tells which, where nothing has told yet.
+    // With the password, what the remote console holds, and which variables
+    // it lacks (a server without the admin add-on has no admin levels).
     VariableList list;
-    if (password) {
-        for (const VariableMatch& variable : variables) {
-            if (console.ListsCheaply()) {
-                if (const RemoteOutcome outcome = console.List(list); outcome != RemoteOutcome::Answered)
-                    return Failed(connection, outcome);
-                // A value waiting for the next map shows only in a read there.
-                if (console.Speaks() & LatchWeapons & ~RowsShowLatched)
-                    for (const char* latching : {"g_weaponDisable", "g_forcePowerDisable"})
-                        if (ConsoleReading reading; list.Find(latching) && console.Read(latching, reading) == RemoteOutcome::Answered)
-                            list.Put(latching, {reading.Value, reading.Latched});
-                break;
-            }
-            ConsoleReading reading;
-            const RemoteOutcome outcome = console.Read(variable.Name(), reading);
-            if (outcome == RemoteOutcome::Answered)
-                list.Put(variable.Name(), {reading.Value, reading.Latched});
-            else if (outcome != RemoteOutcome::UnknownVariable)
-                return Failed(connection, outcome);
-        }
-    }
+    std::set<std::string> absent;
+    if (password)
+        if (const RemoteOutcome outcome = ReadConsoleVariables(console, variables, list, absent);
+            outcome != RemoteOutcome::Answered)
+            return Failed(connection, outcome);
     Findings findings(connection.Where, asJson);
-    for (const VariableMatch& variable : variables) {
-        if (const VariableList::Held* held = list.Find(variable.Name()))
-            findings.Add(variable, held->Value, held->Latched);
-        else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
-            findings.Add(variable, *shown, std::nullopt);
+    for (const CatalogEntry& calculator : Catalog()) {
+        std::vector<std::string> missing;
+        for (std::size_t i = 0; i < calculator.Variables.size(); ++i) {
+            const VariableMatch variable{&calculator, i};
+            if (absent.contains(variable.Name()))
+                missing.push_back(variable.Name());
+            else if (const VariableList::Held* held = list.Find(variable.Name()))
+                findings.Add(variable, held->Value, held->Latched);
+            else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
+                findings.Add(variable, *shown, std::nullopt);
+        }
+        findings.Absent(calculator, missing);
     }
     return findings.Finish(options.Server);
 }

@@ -76,6 +76,8 @@ void Pacer::Sent(bool console, Clock::time_point at)
 
 void Pacer::Learn(Dialects possible)
 {
+    if (!possible)
+        return;
     // An answer that no dialect still possible could give: the server was
     // replaced, or what was known is wrong. Believe the answer.
     const Dialects both = record_.Learned & possible;

@@ -201,43 +201,111 @@ RemoteOutcome RemoteConsole::Status(StatusAnswer& answer)
     });
 }
 
+// Every engine but the originals has print NAME, and says in its own words
+// when NAME is no variable. So print asks first wherever the server may be
+// another: what it answers tells the dialect, never when it answers (a
+// network may hold back or reorder any datagram). The originals take a
+// bare NAME; an empty or broadcast answer to print says the server is one.
 RemoteOutcome RemoteConsole::Read(std::string_view name, ConsoleReading& reading)
 {
-    int emptyAnswers = 0;
-    bool valueSeen = false;
-    return Ask(Console(name), true, false, [&](std::optional<std::string_view> text) {
+    if (pacer_.Learned() != Original) {
+        bool noPrint = false;
+        const RemoteOutcome outcome = PrintRead(name, reading, noPrint);
+        if (!noPrint)
+            return outcome;
+    }
+    return BareRead(name, reading);
+}
+
+RemoteOutcome RemoteConsole::PrintRead(std::string_view name, ConsoleReading& reading, bool& noPrint)
+{
+    const std::string command = "print " + std::string(name);
+    bool emptySeen = false;
+    using Kind = ConsoleReading::Kind;
+    return Ask(Console(command), true, false, [&](std::optional<std::string_view> text) {
         if (!text) {
-            // Nothing printed, and nothing after it: an unknown name on some
-            // servers, or an earlier answer's end. Only twice in a row tells.
-            if (!valueSeen)
-                return ++emptyAnswers >= 2 ? Take::Unknown : Take::Again;
-            // No end mark came after the value: not one of the originals.
-            pacer_.Learn(reading.From & ~static_cast<Dialects>(Original));
+            if (!emptySeen)
+                return Take::Again;
+            // Only an end mark: the originals' answer to a command they lack.
+            noPrint = true;
+            pacer_.Learn(Original);
             return Take::Done;
         }
         const std::optional<std::string_view> printed = PrintedText(*text);
         if (!printed)
             return Take::Ignore;
         const ConsoleReading part = ReadConsoleAnswer(*printed, name);
-        using Kind = ConsoleReading::Kind;
         switch (part.What) {
         case Kind::Value:
             reading = part;
+            // An answer to print: no original's.
+            pacer_.Learn(part.From & ~static_cast<Dialects>(Original));
+            return Take::Done;
+        case Kind::Unknown:
+            pacer_.Learn(part.From & ~static_cast<Dialects>(Original));
+            return Take::Unknown;
+        case Kind::BadPassword:
+        case Kind::NoPassword:
+            pacer_.Learn(part.From);
+            return Refused(part.What);
+        case Kind::Empty:
+            emptySeen = true;
+            return Take::Whole;
+        case Kind::Latched:
+        case Kind::Other:
+            break;
+        }
+        // The originals broadcast the command they do not know.
+        if (ReadConsoleAnswer(*printed, command).What == Kind::Unknown) {
+            noPrint = true;
+            pacer_.Learn(Original);
+            return Take::Done;
+        }
+        return Take::Ignore;
+    });
+}
+
+// A bare NAME, as the originals answer it: the value, a latched line and an
+// end mark, a datagram each, in whatever order the network brings them.
+RemoteOutcome RemoteConsole::BareRead(std::string_view name, ConsoleReading& reading)
+{
+    int emptyAnswers = 0;
+    bool valueSeen = false;
+    bool endSeen = false;
+    std::optional<std::string> latched;  // a latched line that came before its value
+    using Kind = ConsoleReading::Kind;
+    return Ask(Console(name), true, false, [&](std::optional<std::string_view> text) {
+        if (!text) {
+            if (valueSeen)
+                return Take::Done;
+            // Nothing printed, and nothing after it: an unknown name on some
+            // servers, or an earlier answer's end. Only twice in a row tells.
+            endSeen = false;
+            latched.reset();
+            return ++emptyAnswers >= 2 ? Take::Unknown : Take::Again;
+        }
+        const std::optional<std::string_view> printed = PrintedText(*text);
+        if (!printed)
+            return Take::Ignore;
+        const ConsoleReading part = ReadConsoleAnswer(*printed, name);
+        switch (part.What) {
+        case Kind::Value:
+            reading = part;
+            if (!reading.Latched)
+                reading.Latched = latched;
             valueSeen = true;
             pacer_.Learn(part.From);
-            // The originals send a latched line in a datagram of its own, then an empty one.
-            return part.Latched || !(pacer_.Learned() & Original) ? Take::Done : Take::Whole;
+            return reading.Latched && endSeen ? Take::Done : Take::Whole;
         case Kind::Latched:
-            if (!valueSeen)
-                return Take::Ignore;
-            reading.Latched = part.Latched;
-            return Take::Done;
-        case Kind::Empty:
-            if (valueSeen) {
-                pacer_.Learn(Original);  // only they mark an answer's end
-                return Take::Done;
+            if (!valueSeen) {
+                latched = part.Latched;
+                return Take::More;
             }
-            return Take::Whole;  // the value may yet come
+            reading.Latched = part.Latched;
+            return endSeen ? Take::Done : Take::Whole;
+        case Kind::Empty:
+            endSeen = true;
+            return valueSeen && reading.Latched ? Take::Done : Take::Whole;
         case Kind::Unknown:
             pacer_.Learn(part.From);
             return Take::Unknown;
@@ -302,5 +370,24 @@ RemoteOutcome RemoteConsole::List(VariableList& list)
             return Take::Done;
         }
         return list.Total ? Take::Whole : Take::More;
+    });
+}
+
+RemoteOutcome RemoteConsole::ListMatching(std::string_view prefix, VariableList& list)
+{
+    // The originals end every answer with an empty print; the rows before
+    // it, a datagram each, may come after it on a network that reorders.
+    bool ended = false;
+    return Ask(Console("cvarlist " + std::string(prefix) + "*"), true, false, [&](std::optional<std::string_view> text) {
+        if (!text)
+            return Take::Done;
+        const std::optional<std::string_view> printed = PrintedText(*text);
+        if (!printed)
+            return Take::Ignore;
+        if (const auto refusal = PasswordRefusal(*printed))
+            return Refused(*refusal);
+        AddVariableRows(*printed, list);
+        ended = ended || printed->empty();
+        return ended ? Take::Whole : Take::More;
     });
 }

@@ -67,6 +67,9 @@ public:
     RemoteOutcome Set(std::string_view name, std::uint32_t value, bool& latched);
     // Every variable's value, by cvarlist: one request, many datagrams.
     RemoteOutcome List(VariableList& list);
+    // The variables whose names start with prefix, by cvarlist PREFIX*, on
+    // the servers that end each answer with an empty print (the originals).
+    RemoteOutcome ListMatching(std::string_view prefix, VariableList& list);
     // Whether a cvarlist is cheap here: on the originals it is a datagram
     // for each column of each row, so variables are read one by one there.
     bool ListsCheaply() const { return !(pacer_.Learned() & Original); }
@@ -80,6 +83,8 @@ public:
 private:
     enum class Take { Done, Whole, More, Ignore, Again, BadPassword, NoPassword, Unknown };
     static Take Refused(ConsoleReading::Kind refusal);
+    RemoteOutcome PrintRead(std::string_view name, ConsoleReading& reading, bool& noPrint);
+    RemoteOutcome BareRead(std::string_view name, ConsoleReading& reading);
     template <class Judge>
     RemoteOutcome Ask(const std::string& request, bool console, bool once, Judge judge);
     std::string Console(std::string_view command) const;

@@ -43,10 +43,12 @@ constexpr std::array Refusals{
 // nothing, or the broadcast's literal "\n" after a read's lone word).
 constexpr std::array Unknowns{
     ValueShape{MaintainedNew | Standin, "Cvar ", "", " does not exist."},
-    ValueShape{MaintainedOld, "Cvar \"", "", "\" does not exist."},
+    ValueShape{MaintainedOld, "^7Cvar \"", "", "\" does not exist."},
     ValueShape{Standin, "unknown command: ", "", ""},
-    // The originals broadcast an unknown command to the players.
+    // The originals broadcast an unknown command to the players, and so does
+    // the earlier game's maintained engine, where a bare unknown name is one.
     ValueShape{Original, "broadcast: print \"server: ", "", ""},
+    ValueShape{MaintainedOld, "^7broadcast: print \"server: ", "", ""},
 };
 // A cvarlist row after its flag columns: OPEN NAME MIDDLE VALUE CLOSE.
 constexpr std::array RowShapes{

@@ -185,6 +185,11 @@ private slots:
         QTest::newRow("plus value of a set") << "set dmflags +8" << "dmflags=+8";
         QTest::newRow("plus value of a variable") << "dmflags +8" << "dmflags=+8";
         QTest::newRow("bare set in a command line") << "./server +dmflags 8" << "dmflags=8";
+        // A '#' starts a comment only at a word's start outside quotes.
+        QTest::newRow("a quoted word that starts with #")
+            << "./server +set sv_hostname \"#1 server\" +set dmflags 8" << "sv_hostname=#1 server|dmflags=8";
+        QTest::newRow("a quoted # word, then a comment")
+            << "./server +set sv_hostname '#1' +set dmflags 8 # +set dmflags 9" << "sv_hostname='#1'|dmflags=8";
     }
     void configurationLinesSplitAsTheConsoleDoes()
     {
@@ -324,6 +329,14 @@ private slots:
                                                << QByteArray("a\r\nSET DMFLAGS 4096\t;set x 1\r\n") << 2;
         QTest::newRow("the last one") << QByteArray("set dmflags 8\nset dmflags 16; set dmflags 24\nset x 1") << "dmflags" << 0u
                                       << QByteArray("set dmflags 8\nset dmflags 16; set dmflags 0\nset x 1") << 2;
+        // The server program named by a shell variable: a start script, so
+        // the setting joins its command line rather than a console line.
+        QTest::newRow("a program in a shell variable") << QByteArray("$SERVER_BIN +set dedicated 2 \\\n  +set x 1\n")
+                                                       << "dmflags" << 8u
+                                                       << QByteArray("$SERVER_BIN +set dedicated 2 \\\n  +set x 1 +set dmflags \"8\"\n") << 2;
+        QTest::newRow("a program in a braced variable") << QByteArray("\"${SERVER_BIN}\" +set dedicated 2\n")
+                                                        << "dmflags" << 8u
+                                                        << QByteArray("\"${SERVER_BIN}\" +set dedicated 2 +set dmflags \"8\"\n") << 1;
         QTest::newRow("start script") << QByteArray("./s +set g_weaponDisable \"48\" \\\n +set dmflags 8 \\\n")
                                       << "dmflags" << 24u << QByteArray("./s +set g_weaponDisable \"48\" \\\n +set dmflags 24 \\\n") << 2;
         QTest::newRow("not a value") << QByteArray("set dmflags -4 // neg\n") << "dmflags" << 8u

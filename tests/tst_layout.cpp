@@ -190,6 +190,9 @@ private slots:
         QCOMPARE(visited, order + QStringList{order.first()});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        // Shift+Tab from the first control wraps round to the last.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
     }
 };
 

@@ -218,8 +218,15 @@ private slots:
         QTest::newRow("maintained-old, latched") << "^7\"g_weaponDisable\" is:\"0^7\" ^7(the default)\n^7latched: \"4\"\n"
                                                  << "g_weaponDisable" << int(Kind::Value) << "0" << "4"
                                                  << unsigned(MaintainedOld);
-        QTest::newRow("maintained-old, unknown by print") << "Cvar \"dmflags\" does not exist.\n" << "dmflags"
+        QTest::newRow("maintained-old, unknown by print") << "^7Cvar \"dmflags\" does not exist.\n" << "dmflags"
                                                           << int(Kind::Unknown) << "" << "" << unsigned(MaintainedOld);
+        // A bare unknown name is an unknown command there, broadcast to the players.
+        QTest::newRow("maintained-old, an unknown name broadcast")
+            << "^7broadcast: print \"server: vk_adminControl2\\n\"\n" << "vk_adminControl2" << int(Kind::Unknown) << ""
+            << "" << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, print and its flags")
+            << "^7\"g_forcePowerDisable\" is:\"0^7\" ^7(the default)\n^7latched: \"4\"\n^7Flags: ARCHIVE, LATCH, SERVERINFO\n"
+            << "g_forcePowerDisable" << int(Kind::Value) << "0" << "4" << unsigned(MaintainedOld);
         QTest::newRow("maintained-old, bad password") << "^7Bad rconpassword.\n" << "dmflags" << int(Kind::BadPassword) << ""
                                                       << "" << unsigned(MaintainedOld);
         QTest::newRow("maintained-old, no password") << "^7No rconpassword set.\n" << "dmflags" << int(Kind::NoPassword)
@@ -437,12 +444,8 @@ private slots:
                                          << RemoteOutcome::NoPassword << "" << 1;
         QTest::newRow("unknown variable") << QStringList{} << QStringList{"unknown command: dmflags\n"}
                                           << RemoteOutcome::UnknownVariable << "" << 1;
-        // Nothing printed is an unknown name on maintained-new, or an earlier
-        // answer's end: asked once more, nothing again tells.
-        QTest::newRow("nothing printed, twice") << QStringList{} << QStringList{"", ""} << RemoteOutcome::UnknownVariable
-                                                << "" << 2;
-        QTest::newRow("nothing printed, then the value") << QStringList{} << QStringList{"", value}
-                                                         << RemoteOutcome::Answered << "24" << 2;
+        QTest::newRow("unknown by print") << QStringList{} << QStringList{"Cvar dmflags does not exist.\n"}
+                                          << RemoteOutcome::UnknownVariable << "" << 1;
         QTest::newRow("a flood past the cap") << QStringList(70, QString(1000, 'x')) << QStringList{value}
                                               << RemoteOutcome::TooLarge << "" << 1;
     }
@@ -470,7 +473,7 @@ private slots:
         if (outcome == RemoteOutcome::Answered)
             QCOMPARE(QString::fromStdString(reading.Value), value);
         QCOMPARE(int(server.Sent.size()), sends);
-        QCOMPARE(QString::fromStdString(server.Sent.front()), QString::fromStdString(Mark + "rcon pw dmflags"));
+        QCOMPARE(QString::fromStdString(server.Sent.front()), QString::fromStdString(Mark + "rcon pw print dmflags"));
     }
 
     // cvarlist's answer in several datagrams ends at its closing line; one
@@ -530,32 +533,135 @@ private slots:
         QCOMPARE(list.Values.size(), std::size_t(40));
     }
 
-    // The originals: a datagram for each line, the latched one after the
-    // value, an empty one at the end. The console waits for the end mark, and
-    // learns the dialect from it; a server that sends none is no original.
-    void originalsEndTheirAnswers()
+    // A read asks print NAME wherever the server may be other than an
+    // original, and learns the dialect from the words of the answer, never
+    // from when its datagrams come: the originals have no print, and say
+    // so by a broadcast or by an end mark alone; then a bare NAME reads.
+    void readsLearnFromWords_data()
     {
+        QTest::addColumn<unsigned>("known");       // the dialects the record leaves before
+        QTest::addColumn<QStringList>("answers");  // "|" between datagrams; "-": none
+        QTest::addColumn<RemoteOutcome>("outcome");
+        QTest::addColumn<QString>("value");        // VALUE or VALUE>LATCHED
+        QTest::addColumn<QStringList>("sent");     // the commands after the password
+        QTest::addColumn<unsigned>("learned");
+        const unsigned any = AnyDialect;
+        const QString end = "|";  // an empty print after the text: the originals' end mark
+        const QString broadcast = "broadcast: print \"server: print g_weaponDisable\\n\"\n";
+        const QString original = "\"g_weaponDisable\" is:\"0^7\" default:\"0^7\"\n";
+        QTest::newRow("maintained-new") << any << QStringList{"^9Cvar ^7g_weaponDisable = ^9\"^70^9\"^7, ^7the default\n     "
+                                                                "latched = ^9\"^748^9\"\n"}
+                                        << RemoteOutcome::Answered << "0>48" << QStringList{"print g_weaponDisable"}
+                                        << unsigned(MaintainedNew);
+        // The originals' words, but an answer to print: the standin.
+        QTest::newRow("standin, words an original would use")
+            << any << QStringList{original} << RemoteOutcome::Answered << "0" << QStringList{"print g_weaponDisable"}
+            << unsigned(Standin);
+        QTest::newRow("maintained-old")
+            << any << QStringList{"^7\"g_weaponDisable\" is:\"0^7\" ^7(the default)\n^7latched: \"4\"\n^7Flags: none\n"}
+            << RemoteOutcome::Answered << "0>4" << QStringList{"print g_weaponDisable"} << unsigned(MaintainedOld);
+        QTest::newRow("maintained-old, unknown") << any << QStringList{"^7Cvar \"g_weaponDisable\" does not exist.\n"}
+                                                 << RemoteOutcome::UnknownVariable << "" << QStringList{"print g_weaponDisable"}
+                                                 << unsigned(MaintainedOld);
+        QTest::newRow("maintained-new or standin, unknown")
+            << any << QStringList{"Cvar g_weaponDisable does not exist.\n"} << RemoteOutcome::UnknownVariable << ""
+            << QStringList{"print g_weaponDisable"} << unsigned(MaintainedNew | Standin);
+        QTest::newRow("original-new") << any << QStringList{broadcast + end, original + "|latched: \"32\"\n" + end}
+                                      << RemoteOutcome::Answered << "0>32"
+                                      << QStringList{"print g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
+        QTest::newRow("original-old") << any << QStringList{"", original + end} << RemoteOutcome::Answered << "0"
+                                      << QStringList{"print g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
+        QTest::newRow("original-new, the end mark first")
+            << any << QStringList{"|" + broadcast, "|latched: \"32\"\n|" + original} << RemoteOutcome::Answered << "0>32"
+            << QStringList{"print g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
+        QTest::newRow("original-new, unknown")
+            << any << QStringList{broadcast + end, "broadcast: print \"server: g_weaponDisable\\n\"\n" + end}
+            << RemoteOutcome::UnknownVariable << "" << QStringList{"print g_weaponDisable", "g_weaponDisable"}
+            << unsigned(Original);
+        // Only an end mark to a bare name, twice: the earlier original's unknown name.
+        QTest::newRow("original-old, unknown") << any << QStringList{"", "", ""} << RemoteOutcome::UnknownVariable << ""
+                                               << QStringList{"print g_weaponDisable", "g_weaponDisable", "g_weaponDisable"}
+                                               << unsigned(Original);
+        QTest::newRow("a known original: a bare name at once")
+            << unsigned(Original) << QStringList{"latched: \"32\"\n|" + original + end} << RemoteOutcome::Answered
+            << "0>32" << QStringList{"g_weaponDisable"} << unsigned(Original);
+        QTest::newRow("a latched line before its value, the end between")
+            << unsigned(Original) << QStringList{"latched: \"32\"\n||" + original} << RemoteOutcome::Answered << "0>32"
+            << QStringList{"g_weaponDisable"} << unsigned(Original);
+        QTest::newRow("a known original's value lost: asked again")
+            << unsigned(Original) << QStringList{"latched: \"32\"\n|", original + "|latched: \"32\"\n|"}
+            << RemoteOutcome::Answered << "0>32" << QStringList{"g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
+    }
+    void readsLearnFromWords()
+    {
+        QFETCH(unsigned, known);
+        QFETCH(QStringList, answers);
+        QFETCH(RemoteOutcome, outcome);
+        QFETCH(QString, value);
+        QFETCH(QStringList, sent);
+        QFETCH(unsigned, learned);
         ScriptedServer server;
-        server.Answers = {{Print("\"g_weaponDisable\" is:\"0^7\" default:\"0^7\"\n"), Print("latched: \"32\"\n"), Print("")}};
-        PaceRecord record;  // nothing known yet
+        for (const QString& answer : answers) {
+            std::vector<std::string> datagrams;
+            if (answer != "-")
+                for (const QString& part : answer.split('|'))
+                    datagrams.push_back(Print(part.toStdString()));
+            server.Answers.push_back(datagrams);
+        }
+        PaceRecord record = Knowing(known);
         RemoteTiming timing = Quick();
-        timing.Total = 2s;  // the originals take a console command each 500 ms
+        timing.Total = 2500ms;  // the originals take a console command each 500 ms
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("g_weaponDisable", reading), RemoteOutcome::Answered);
-        QCOMPARE(reading.Latched.value_or(""), std::string("32"));
-        server.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")}};
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(console.Speaks(), Dialects(Original));
-        QVERIFY(!console.ListsCheaply());
+        QCOMPARE(console.Read("g_weaponDisable", reading), outcome);
+        if (outcome == RemoteOutcome::Answered)
+            QCOMPARE(QString::fromStdString(reading.Value + (reading.Latched ? ">" + *reading.Latched : "")), value);
+        QStringList commands;
+        for (const std::string& request : server.Sent)
+            commands << QString::fromStdString(request.substr(Mark.size() + std::string("rcon pw ").size()));
+        QCOMPARE(commands, sent);
+        QCOMPARE(console.Speaks(), Dialects(learned));
+        QCOMPARE(console.ListsCheaply(), !(learned & Original));
+    }
 
-        ScriptedServer standin;
-        standin.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n")}};
-        PaceRecord fresh;
-        RemoteConsole second(standin, "pw", Quick(), &fresh);
-        QCOMPARE(second.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(second.Speaks(), Dialects(Standin));
-        QVERIFY(second.ListsCheaply());
+    // An original's end mark that comes late (a network that holds it back)
+    // is no proof of another engine: the pace stays the originals'.
+    void aLateEndMarkTeachesNothing()
+    {
+        ScriptedServer server;
+        server.Latency = 10ms;
+        server.Gap = 150ms;
+        server.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")}};
+        PaceRecord record = Knowing(Original);
+        RemoteTiming timing = Quick();
+        timing.Try = 300ms;
+        timing.Total = 2s;
+        RemoteConsole console(server, "pw", timing, &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(reading.Value, std::string("8"));
+        QCOMPARE(console.Speaks(), Dialects(Original));
+    }
+
+    // An original's cvarlist of a calculator's variables: a datagram a
+    // column, the end mark perhaps before the last rows.
+    void originalsListByPrefix()
+    {
+        ScriptedServer server;
+        std::vector<std::string> answer;
+        for (const char* name : {"vk_adminControl1", "vk_adminControl2"}) {
+            for (const char* flag : {"S", " ", " ", " ", " ", " ", " "})
+                answer.push_back(Print(flag));
+            answer.push_back(Print(std::string(" ") + name + " \"5\"\n"));
+        }
+        answer.insert(answer.end() - 1, Print(""));  // the end mark before the last row
+        server.Answers = {answer};
+        PaceRecord record = Knowing(Original);
+        RemoteConsole console(server, "pw", Quick(), &record);
+        VariableList list;
+        QCOMPARE(console.ListMatching("vk_adminControl", list), RemoteOutcome::Answered);
+        QCOMPARE(list.Values.size(), std::size_t(2));
+        QCOMPARE(server.Sent.front(), Mark + "rcon pw cvarlist vk_adminControl*");
     }
 
     // What came before a request answers nothing: a late answer to an
@@ -570,25 +676,6 @@ private slots:
         ConsoleReading reading;
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
         QCOMPARE(reading.Value, std::string("24"));
-    }
-
-    // Over a slow network the wait for an answer's end grows with the round
-    // trip: an original's end mark 60 ms after its value, 100 ms away, is
-    // still seen, and tells the dialect.
-    void theLingerFollowsTheRoundTrip()
-    {
-        ScriptedServer server;
-        server.Latency = 100ms;
-        server.Gap = 60ms;
-        server.Answers = {{Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")}};
-        PaceRecord record;
-        RemoteTiming timing = Quick();
-        timing.Try = 300ms;
-        timing.Total = 2s;
-        RemoteConsole console(server, "pw", timing, &record);
-        ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(console.Speaks(), Dialects(Original));
     }
 
     // A read in maintained-new's words ends the answer at once: an empty

@@ -124,6 +124,28 @@ private slots:
                      element.Name.data());
         }
     }
+
+    // A face in which the level options' captions, not the boxes', are the
+    // ones that would be cut: they too set the captions' one size.
+    void levelOptionsShrinkTheCaptionsToo()
+    {
+        const WindowLayout layout(DefinitionNamed("tolvane"));
+        std::set<std::string_view> levels;
+        for (const LayoutElement& element : layout.Elements())
+            if (element.Kind == ElementKind::LevelOption)
+                levels.insert(element.Text);
+        QVERIFY(!levels.empty());
+        const auto width = [&](std::string_view text, double size) {
+            return static_cast<int>(std::ceil(static_cast<double>(text.size()) * size * (levels.contains(text) ? 1.6 : 0.3)));
+        };
+        const int mark = 17;
+        const double captions = CaptionPointSize(layout, mark, width);
+        QVERIFY(captions < FontOf(FontRole::Default).PointSize);
+        for (const LayoutElement& element : layout.Elements())
+            if (element.Kind == ElementKind::LevelOption)
+                QVERIFY2(mark + width(element.Text, captions) <= element.Rect.Width || captions == SmallestPointSize,
+                         element.Name.data());
+    }
 };
 
 QTEST_MAIN(WindowLayoutTest)

@@ -6,7 +6,12 @@
 // event, never on a timer.
 import createModule from './calculators.mjs';
 
-const module = await createModule();
+// A module that fails (WebAssembly the browser refuses) aborts: said below
+// the window by the page's own handler, whichever way the engine reports it.
+const module = await createModule({ onAbort: (what) => window.broken?.(String(what)) }).catch((error) => {
+    window.broken?.(String(error));
+    throw error;
+});
 const call = (name, result, ...args) =>
     module.ccall(name, result, args.map((arg) => (typeof arg === 'number' ? 'number' : 'string')), args);
 
@@ -68,8 +73,18 @@ function refresh(changed = true) {
     }
 }
 // An address that cannot be shown changes nothing, and the page says why.
+// One the browser cannot decode (a stray %, bytes that are no UTF-8) is one.
 function go(address) {
-    const problem = call('bmc_go', 'string', decodeURIComponent(address));
+    let decoded;
+    try {
+        decoded = decodeURIComponent(address);
+    } catch {
+        refresh(false);
+        say(`The address #${address} cannot be shown: it holds a % that is not two hexadecimal digits `
+            + 'of UTF-8 text.');
+        return;
+    }
+    const problem = call('bmc_go', 'string', decoded);
     refresh(false);
     say(problem ? `The address #${address} cannot be shown: ${problem}.` : '');
 }
@@ -86,6 +101,7 @@ if (window.early?.length)
 else if (location.hash.length <= 1)
     refresh(false);
 document.documentElement.classList.remove('pending');
+window.started = true;
 // Back or forward to the page kept in the browser's cache: WebKit empties
 // the line then (a field not filled in for the user), after this event; the
 // line is the state's.

@@ -6,6 +6,9 @@ and each engine's rate limit. Listens on 127.0.0.1 only and ends by itself.
 
     dialect_server.py DIALECT PORT PASSWORD [NAME=VALUE ...]   (NAME= : no such variable)
 
+A server starts stock: dmflags and the two disable variables, no admin
+levels; vk_adminControl1=0 ... on the command line stand for the add-on.
+
 DIALECT: maintained-new, original-new, original-old, maintained-old, standin.
 Every request received is logged to standard error as one line (its bytes
 escaped), so tests can count what reached the server."""
@@ -15,7 +18,7 @@ import time
 
 MARK = b"\xff\xff\xff\xff"
 LIFETIME = 600  # seconds: no server outlives a test
-OURS = ["dmflags", "g_weaponDisable", "g_forcePowerDisable"] + [f"vk_adminControl{i}" for i in range(1, 6)]
+OURS = ["dmflags", "g_weaponDisable", "g_forcePowerDisable"]  # every stock server has these
 
 
 def q(text):
@@ -83,10 +86,10 @@ def set_latched_plain(name, value, var):
 
 def set_latched_old(name, value, var):
     if var[2] == value:
-        return [f'Cvar {name} is already latched to "{value}".\n']
+        return [f'^7Cvar {name} is already latched to "{value}".\n']
     if value == var[0]:
-        return [f'Cvar {name} is no longer latched to "{var[2]}".\n']
-    return [f'{name} will be changed to "{value}" upon restarting.\n']
+        return [f'^7Cvar {name} is no longer latched to "{var[2]}".\n'] if var[2] is not None else []
+    return [f'^7{name} will be changed to "{value}" upon restarting.\n']
 
 
 LATCHING = {"g_weaponDisable", "g_forcePowerDisable"}
@@ -94,7 +97,7 @@ DIALECTS = {
     "maintained-new": dict(read=read_new, row=row_new, columns=9, set_latched=set_latched_plain, latching=LATCHING,
                            print_unknown="Cvar {} does not exist.\n", unknown_command=lambda words: [],
                            bad="Bad rconpassword.\n", none="No rconpassword set.\n", cut=1007, ends=False,
-                           list_end=lambda shown, total: ["\n", f"{total} total cvars\n"], sorted=True,
+                           list_end=lambda shown, total: ["\n", f"{total} total cvars\n"], sorted="letters",
                            challenge="first", challenge_limit=128, rate="address"),
     "original-new": dict(read=read_original, row=row_original, columns=7, set_latched=set_latched_plain,
                          latching=LATCHING, print_unknown=None,
@@ -103,15 +106,16 @@ DIALECTS = {
                          list_end=lambda shown, total: ["\n", f"{total} total cvars\n", f"{total} cvar indexes\n"],
                          sorted=False, challenge="first", challenge_limit=None, rate="global"),
     "maintained-old": dict(read=read_old, row=row_old, columns=7, set_latched=set_latched_old, latching=LATCHING,
-                           print_unknown='Cvar "{}" does not exist.\n', unknown_command=lambda words: [],
+                           print_unknown='^7Cvar "{}" does not exist.\n', print_flags=True,
+                           unknown_command=lambda words: [f'^7broadcast: print "server: {" ".join(words)}\\n"\n'],
                            bad="^7Bad rconpassword.\n", none="^7No rconpassword set.\n", cut=1023, ends=False,
-                           list_end=lambda shown, total: ["\n", f"{shown} total cvars\n"] if shown else [],
-                           sorted=True, challenge="second", challenge_limit=None, rate="address"),
+                           list_end=lambda shown, total: [f"^7\n{shown} total cvars\n", f"^7{total} cvar indexes\n"]
+                           if shown else [], sorted="bytes", challenge="second", challenge_limit=None, rate="kind"),
     "standin": dict(read=read_standin, row=row_standin, columns=9, set_latched=set_latched_plain, latching=set(),
                     print_unknown="Cvar {} does not exist.\n", unknown_command=lambda words: [f"unknown command: {words[0]}\n"],
                     bad="Bad rconpassword.\n", none="No rconpassword set on the server.\n", cut=1007, ends=False,
                     list_end=lambda shown, total: ["\n", f"{total} total cvars\n", f"{total} cvar indexes\n"],
-                    sorted=False, challenge="first", challenge_limit=128, rate="address"),
+                    sorted=False, challenge="first", challenge_limit=128, rate="address", info="standin"),
 }
 DIALECTS["original-old"] = dict(DIALECTS["original-new"], unknown_command=lambda words: [])
 
@@ -156,6 +160,8 @@ class Server:
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", port))
         self.buckets = {}
+        self.kinds = {}
+        self.trusted = set()
         self.last_rcon = 0.0
 
     def create(self, name, value, flag=" "):
@@ -168,8 +174,18 @@ class Server:
                 return key
         return None
 
-    def limited(self, sender, rcon):
+    def limited(self, sender, rcon, kind=None):
         now = time.time()
+        if self.d["rate"] == "kind" and kind is not None:
+            # Beside each address's own: every kind of request, from all
+            # addresses together, a burst of 20 then 20 a second; an address
+            # that once gave the right password passes up to 40.
+            count, at = self.kinds.get(kind, (0.0, now))
+            count = max(0.0, count - (now - at) * 20)
+            if count >= (40 if sender[0] in self.trusted else 20):
+                self.kinds[kind] = (count, now)
+                return True
+            self.kinds[kind] = (count + 1, now)
         if self.d["rate"] == "global":
             if not rcon:
                 return False
@@ -233,11 +249,17 @@ class Server:
             key = self.find(words[1])
             if key is None:
                 return [d["print_unknown"].format(words[1])]
-            return d["read"](key, self.vars[key])
+            calls = d["read"](key, self.vars[key])
+            if d.get("print_flags"):
+                flags = "ARCHIVE, LATCH, SERVERINFO" if key in d["latching"] else "none"
+                calls.append(f"^7Flags: {flags}\n")
+            return calls
         if first.lower() == "cvarlist":
             names = [n for n in self.vars if len(words) < 2 or n.lower().startswith(words[1].rstrip("*").lower())]
-            if d["sorted"]:
+            if d["sorted"] == "letters":
                 names.sort(key=str.lower)
+            elif d["sorted"] == "bytes":
+                names.sort()
             calls = []
             for name in names:
                 calls += d["row"](name, self.vars[name], self.vars[name][3])
@@ -251,14 +273,39 @@ class Server:
         d = self.d
         if d["challenge_limit"] and len(challenge) > d["challenge_limit"]:
             return
-        info = []
-        if challenge and not any(c in challenge for c in '\\;"'):
-            info.append(("challenge", challenge))
+        echo = challenge and not any(c in challenge for c in '\\;"')
         keys = [("sv_hostname", "test server"), ("dmflags", self.vars["dmflags"][0])]
         if d["challenge"] == "second":
-            info = [("version", "scripted")] + info
-        text = "".join(f"\\{k}\\{v}" for k, v in info + keys)
-        self.sock.sendto(MARK + b"statusResponse\n" + text.encode() + b"\n", sender)
+            # After the version; left out once the info string would reach 1024 bytes.
+            head = [("version", "scripted 1.0 linux-x86_64"), ("scripted", "1")]
+            keys = head[1:] + [("gamename", "scripted-game")] + keys
+            info = "\\version\\" + head[0][1]
+            pair = f"\\challenge\\{challenge}"
+            if echo and len(info + pair + "".join(f"\\{k}\\{v}" for k, v in keys)) < 1024:
+                info += pair
+        else:
+            info = f"\\challenge\\{challenge}" if echo else ""
+        info += "".join(f"\\{k}\\{v}" for k, v in keys)
+        self.sock.sendto(MARK + b"statusResponse\n" + info.encode() + b"\n", sender)
+
+    def info(self, sender, challenge):
+        """getinfo: each key set goes in front of those before it, so the
+        challenge, set first, comes last."""
+        if self.d["challenge_limit"] and len(challenge) > self.d["challenge_limit"]:
+            return
+        if self.d.get("info") == "standin":
+            keys = [("challenge", challenge), ("gamename", "Quake3Arena"), ("protocol", "71"),
+                    ("hostname", "noname"), ("mapname", "oa_dm1"), ("clients", "0"), ("g_humanplayers", "0"),
+                    ("sv_maxclients", "8"), ("gametype", "0"), ("pure", "1"), ("g_needpass", "0"),
+                    ("voip", "opus")]
+        else:
+            keys = [("challenge", challenge), ("protocol", "26"), ("hostname", "test server"),
+                    ("mapname", "test_map"), ("clients", "0"), ("sv_maxclients", "8"), ("gametype", "0"),
+                    ("needpass", "0")]
+        if any(c in challenge for c in '\\;"'):
+            keys = keys[1:]
+        text = "".join(f"\\{k}\\{v}" for k, v in reversed(keys))
+        self.sock.sendto(MARK + b"infoResponse\n" + text.encode(), sender)
 
     def serve(self):
         end = time.time() + LIFETIME
@@ -272,20 +319,24 @@ class Server:
             if not data.startswith(MARK):
                 continue
             line = data[4:1024 + 4].split(b"\n")[0].decode("latin-1").replace("%", ".")
-            if line.startswith("getstatus"):
-                if not self.limited(sender, False):
-                    self.status(sender, line[len("getstatus"):].strip())
-                continue
-            if not line.startswith("rcon"):
-                continue
-            if self.limited(sender, True):
-                continue
+            for kind, answer in (("getstatus", self.status), ("getinfo", self.info)):
+                if line.startswith(kind) and line[len(kind):len(kind) + 1] in ("", " "):
+                    if not self.limited(sender, False, kind):
+                        answer(sender, line[len(kind):].strip())
+                    break
             words = words_of(line)
+            if not words or words[0].lower() != "rcon" or (words[0] != "rcon" and self.name != "maintained-old"):
+                continue
+            if self.limited(sender, True, "rcon"):
+                continue
             if len(words) < 2 or words[1] != self.password:
                 self.send(sender, [self.d["bad"]])
                 continue
+            self.trusted.add(sender[0])
             # The command is the line after the password, as the console reads it.
             rest = line[line.index(words[1], 4) + len(words[1]):]
+            if rest.startswith('"'):  # a quoted password: the command starts after its closing quote
+                rest = rest[1:]
             self.send(sender, self.command(words_of(rest)))
 
 

@@ -1,100 +1,173 @@
 #!/usr/bin/env bash
-# bitmaskcalc status and apply against a server of every console dialect:
-# two real ones (Debian's openarena-server, the standin; and the most common
-# engine's own server, where this machine has it) and scripted servers of the
-# other three (dialect_server.py), first proven byte for byte against the
-# real two. Every value is read back by an exchange of the test's own from
-# an address of its own; bitmaskcalc speaks from 127.0.0.1 alone, as an
-# administrator's machine does, so the servers' rate limits count it whole.
+# bitmaskcalc status and apply against servers of every console dialect, as
+# users run them: each first stock (no admin add-on, as most servers are),
+# then with the add-on's five admin levels. Debian's openarena-server (the
+# standin) always runs; real servers of the other engines run where
+# $BITMASKCALC_TEST_SERVERS names a folder holding DIALECT/start (called as
+# start PORT PASSWORD HOME +set NAME VALUE ...); scripted servers of all five
+# (dialect_server.py) always run, proven first byte for byte against every
+# real one that ran. Then each again behind relays that lose, repeat and
+# reorder datagrams. Every value is read back by an exchange of the test's
+# own from an address of its own; bitmaskcalc speaks from 127.0.0.1 alone,
+# as an administrator's machine does, so the servers' limits count it whole.
+# The servers are independent, so each one's cases run beside the others'
+# (mostly waiting on the originals' pace), each in a folder of its own.
 #   dialects_test.sh BITMASKCALC
 set -uo pipefail
 program=$(realpath "$1")
 source "$(dirname "$0")/common.sh"
 scripts=$(dirname "$(realpath "$0")")
 peers="/usr/bin/python3 $scripts/udp_peers.py"
-# The servers beside the project's folder (../shared/servers), else the machine's.
-shared=$(realpath -m "$scripts/../../../shared/servers")
-[ -d "$shared" ] || shared=/work/shared/servers
-maintained_new=${BITMASKCALC_TEST_SERVERS:-$shared}/maintained-new/start
 export BITMASKCALC_RCON_PASSWORD=test-password XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 cd "$work"
 
 free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 pids=()
+cases=()
 trap 'kill "${pids[@]}" 2>/dev/null; cleanup' EXIT
-# Every server lacks vk_adminControl5, to be asked for a variable it does not know.
-variables=(dmflags g_weaponDisable g_forcePowerDisable vk_adminControl1 vk_adminControl2 vk_adminControl3 vk_adminControl4)
-sets=()
-for variable in "${variables[@]}"; do sets+=(+set "$variable" 0); done
+stock=(dmflags g_weaponDisable g_forcePowerDisable)
+addon=(vk_adminControl1 vk_adminControl2 vk_adminControl3 vk_adminControl4 vk_adminControl5)
+plus_sets() { for variable in "$@"; do printf '+set\n%s\n0\n' "$variable"; done; }
 
-declare -A port latches
-mkdir home-standin home-maintained-new
-port[standin]=$(free_port)
+# port[NAME]: the server with the add-on; stock[NAME]: the same kind without it.
+declare -A port stock_port latches
+names=()
+start_real() {  # NAME PROGRAM...: a real server, stock and with the add-on
+    local name=$1 kind
+    shift
+    for kind in stock addon; do
+        local p
+        p=$(free_port)
+        mkdir -p "home-$name-$kind"
+        local variables=("${stock[@]}")
+        [ "$kind" = addon ] && variables+=("${addon[@]}")
+        mapfile -t sets < <(plus_sets "${variables[@]}")
+        if [ "$1" = openarena ]; then
+            HOME=$work/home-$name-$kind timeout 900 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 \
+                +set net_port "$p" +set rconpassword "$BITMASKCALC_RCON_PASSWORD" +set sv_master1 "" "${sets[@]}" \
+                +map oa_dm1 >"$name-$kind.log" 2>&1 &
+        else
+            timeout 900 "$1" "$p" "$BITMASKCALC_RCON_PASSWORD" "$work/home-$name-$kind" "${sets[@]}" >"$name-$kind.log" 2>&1 &
+        fi
+        pids+=($!)
+        [ "$kind" = addon ] && port[$name]=$p || stock_port[$name]=$p
+    done
+    names+=("$name")
+}
+start_real standin openarena
 latches[standin]=""
-HOME=$work/home-standin timeout 900 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 \
-    +set net_port "${port[standin]}" +set rconpassword "$BITMASKCALC_RCON_PASSWORD" +set sv_master1 "" "${sets[@]}" \
-    +map oa_dm1 >standin.log 2>&1 &
-pids+=($!)
-if [ -x "$maintained_new" ]; then
-    port[maintained-new]=$(free_port)
-    latches[maintained-new]=yes
-    timeout 900 "$maintained_new" "${port[maintained-new]}" "$BITMASKCALC_RCON_PASSWORD" "$work/home-maintained-new" \
-        "${sets[@]}" >maintained-new.log 2>&1 &
-    pids+=($!)
-else
-    echo "skipped: the most common engine's real server (none at $maintained_new)"
-fi
+ran="real: standin (Debian's openarena-server)"
+for dialect in maintained-new maintained-old; do
+    start=${BITMASKCALC_TEST_SERVERS:+$BITMASKCALC_TEST_SERVERS/$dialect/start}
+    if [ -n "$start" ] && [ -x "$start" ]; then
+        start_real "$dialect" "$start"
+        latches[$dialect]=yes
+        ran+=", $dialect ($start)"
+    fi
+done
 for dialect in original-new original-old maintained-old maintained-new standin; do
     name=scripted-$dialect
     port[$name]=$(free_port)
+    stock_port[$name]=$(free_port)
     timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "${port[$name]}" "$BITMASKCALC_RCON_PASSWORD" \
-        vk_adminControl5= 2>"$name.requests" &
+        "${addon[@]/%/=0}" 2>"$work/$name.requests" &
+    pids+=($!)
+    timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "${stock_port[$name]}" "$BITMASKCALC_RCON_PASSWORD" \
+        2>"$work/$name-stock.requests" &
     pids+=($!)
     [ "$dialect" = standin ] && latches[$name]="" || latches[$name]=yes
+    names+=("$name")
 done
-for name in "${!port[@]}"; do
-    for _ in $(seq 120); do
-        $peers ask "${port[$name]}" 127.0.0.99 getstatus >/dev/null 2>&1 && break
-        sleep 0.5
+echo "servers: $ran; scripted: every dialect"
+for name in "${names[@]}"; do
+    for p in "${port[$name]}" "${stock_port[$name]}"; do
+        for _ in $(seq 120); do
+            $peers ask "$p" 127.0.0.99 getstatus >/dev/null 2>&1 && break
+            sleep 0.5
+        done
     done
 done
 
 # The scripts speak as the real servers do: the same exchanges, the same bytes.
-for dialect in standin maintained-new; do
+for dialect in standin maintained-new maintained-old; do
     [ -n "${port[$dialect]:-}" ] || continue
-    ASK_SPACING=0 $peers transcript "${port[$dialect]}" "$BITMASKCALC_RCON_PASSWORD" >"real-$dialect.transcript"
-    ASK_SPACING=0 $peers transcript "${port[scripted-$dialect]}" "$BITMASKCALC_RCON_PASSWORD" >"scripted-$dialect.transcript"
-    if [ -s "real-$dialect.transcript" ] && cmp -s "real-$dialect.transcript" "scripted-$dialect.transcript"; then
-        echo "ok: the scripted $dialect answers byte for byte as the real one ($(wc -l <"real-$dialect.transcript") datagrams)"
-    else
-        fail "the scripted $dialect differs from the real one: $(diff "real-$dialect.transcript" "scripted-$dialect.transcript" | head -5)"
-    fi
+    for kind in addon stock; do
+        [ $kind = addon ] && real=${port[$dialect]} scripted=${port[scripted-$dialect]} ||
+            real=${stock_port[$dialect]} scripted=${stock_port[scripted-$dialect]}
+        ASK_SPACING=0 $peers transcript "$real" "$BITMASKCALC_RCON_PASSWORD" >"real-$dialect-$kind.transcript"
+        ASK_SPACING=0 $peers transcript "$scripted" "$BITMASKCALC_RCON_PASSWORD" >"scripted-$dialect-$kind.transcript"
+        if [ -s "real-$dialect-$kind.transcript" ] && cmp -s "real-$dialect-$kind.transcript" "scripted-$dialect-$kind.transcript"; then
+            echo "ok: the scripted $dialect ($kind) answers byte for byte as the real one ($(wc -l <"real-$dialect-$kind.transcript") datagrams)"
+        else
+            fail "the scripted $dialect ($kind) differs from the real one: $(diff "real-$dialect-$kind.transcript" "scripted-$dialect-$kind.transcript" | head -5)"
+        fi
+    done
 done
 
-source_host=100
+block=0
 # The pause before the test's own request: the originals' spacing, where it applies.
 spacing() { [[ $1 == *original* ]] && echo 0.6 || echo 0; }
-# held NAME VARIABLE: what the server holds, VALUE or VALUE>LATCHED, by the test's own exchange.
+# held NAME VARIABLE [PORT]: what the server holds, VALUE or VALUE>LATCHED, by the test's own exchange.
+# next_source: a fresh address for each of the test's own requests, in the
+# server's own block of loopback addresses (127.0.SERVER.N).
+# (at random: held runs in a subshell, which keeps no counter)
+next_source() { from=127.0.$block.$((RANDOM % 250 + 1)); }
 held() {
-    source_host=$((source_host + 1))
-    ASK_SPACING=$(spacing "$1") $peers read "${port[$1]}" "127.0.0.$source_host" "$BITMASKCALC_RCON_PASSWORD" "$2"
+    next_source
+    ASK_SPACING=$(spacing "$1") $peers read "${3:-${port[$1]}}" "$from" "$BITMASKCALC_RCON_PASSWORD" "$2"
+    sleep "$(spacing "$1")"  # before bitmaskcalc speaks again
 }
 # console NAME COMMAND: a command through the test's own exchange.
 console() {
-    source_host=$((source_host + 1))
-    $peers ask "${port[$1]}" "127.0.0.$source_host" "rcon $BITMASKCALC_RCON_PASSWORD $2" >/dev/null
+    next_source
+    $peers ask "${port[$1]}" "$from" "rcon $BITMASKCALC_RCON_PASSWORD $2" >/dev/null
     sleep "$(spacing "$1")"  # before bitmaskcalc speaks again
 }
 run() { "$program" "$@" >out 2>err; status=$?; }
+now() { date +%s.%N; }
 
-dialect_cases() {
+# A stock server, as most are: status with the password within the default
+# timeout, the admin levels said to be absent; a change to one of them is
+# refused in words, by the option form and by the picker's.
+stock_cases() {
+    local name=$1 at="127.0.0.1:${stock_port[$1]}" begin asked=""
+    [ -f "$work/$name-stock.requests" ] && asked=$(wc -l <"$work/$name-stock.requests")
+    begin=$(now)
+    run status "$at"
+    local took
+    took=$(awk "BEGIN { printf \"%.2f\", $(now) - $begin }")
+    [ -n "$asked" ] && asked=", $(($(wc -l <"$work/$name-stock.requests") - asked)) requests"
+    echo "status with the password on a stock server: $name: $took s$asked"
+    check "$name stock: status with the password, default timeout (status)" "$status" 0
+    grep -qx "$at: vk_adminControl1..5: not on this server" out && echo "ok: $name stock: the levels are absent" ||
+        fail "$name stock: status: $(cat out err)"
+    grep -qx "$at: dmflags = 0: none" out && echo "ok: $name stock: status reads dmflags" || fail "$name stock: $(cat out err)"
+    check "$name stock: status says nothing is wrong" "$(cat err)" ""
+    run status --json "$at"
+    check "$name stock: status --json: the absent levels" \
+        "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); print(sorted(f["variable"] for f in d["findings"] if f.get("absent")))')" \
+        "['vk_adminControl1', 'vk_adminControl2', 'vk_adminControl3', 'vk_adminControl4', 'vk_adminControl5']"
+    run apply "$at" tolvane --level 3 --tick slay
+    check "$name stock: apply to an absent level (status)" "$status" 2
+    grep -qF "does not know the variable vk_adminControl3" err && echo "ok: $name stock: apply: does not know" ||
+        fail "$name stock: apply to an absent level: $(cat err)"
+    # The picker's form reads the value before it opens, on a terminal.
+    TERM=xterm script -qec "$program apply $at tolvane --level 2" /dev/null </dev/null >out 2>&1
+    check "$name stock: the picker's apply to an absent level (status)" "$?" 2
+    grep -qF "does not know the variable vk_adminControl2" out && echo "ok: $name stock: picker: does not know" ||
+        fail "$name stock: the picker's apply: $(cat out)"
+    sleep "$(spacing "$name")"
+    check "$name stock: nothing was set" "$(held "$name" vk_adminControl3 "${stock_port[$name]}")" ""
+}
+
+addon_cases() {
     local name=$1 at="127.0.0.1:${port[$1]}"
     local t=(--timeout 20)  # the originals take a console command each 500 ms
-    # A status with the password: every variable the server has.
-    run status "${t[@]}" "$at"
+    # A status with the password: every variable, the levels too.
+    run status "$at"
     check "$name: status (status)" "$status" 0
-    check "$name: status: every variable it has" "$(wc -l <out)" 7
+    check "$name: status: every variable" "$(wc -l <out)" 8
     grep -qx "$at: dmflags = 0: none" out && echo "ok: $name: status reads dmflags" || fail "$name: status: $(cat out err)"
 
     # apply for each calculator, read back.
@@ -130,17 +203,13 @@ dialect_cases() {
     run apply --dry-run "${t[@]}" "$at" dunmerle --value 0
     check "$name: --dry-run (output)" "$(cat out)" "$at: dmflags = 16 -> 0: -Fixed FOV (dry run: would send set dmflags \"0\")"
     check "$name: --dry-run leaves the server" "$(held "$name" dmflags)" 16
-    run apply "${t[@]}" "$at" tolvane --level 5 --value 1
-    check "$name: a variable the server does not know (status)" "$status" 2
-    grep -qF "does not know the variable vk_adminControl5" err && echo "ok: $name: unknown variable (message)" ||
-        fail "$name: unknown variable: $(cat err)"
     BITMASKCALC_RCON_PASSWORD=wrong-one run apply "${t[@]}" "$at" dunmerle --value 1
     check "$name: a wrong password (status)" "$status" 2
     grep -qF "refused the remote console password" err && echo "ok: $name: a wrong password (message)" || fail "$name: $(cat err)"
     BITMASKCALC_RCON_PASSWORD=wrong-one run status "${t[@]}" "$at"
     check "$name: status with a wrong password (status)" "$status" 2
-    if [ -f "$name.requests" ]; then
-        check "$name: a refused password is sent once by each command" "$(grep -c 'rcon wrong-one' "$name.requests")" 2
+    if [ -f "$work/$name.requests" ]; then
+        check "$name: a refused password is sent once by each command" "$(grep -c 'rcon wrong-one' "$work/$name.requests")" 2
     fi
     check "$name: a wrong password changes nothing" "$(held "$name" dmflags)" 16
 
@@ -163,22 +232,77 @@ dialect_cases() {
     console "$name" "set rconpassword \"semi;colon\""
     BITMASKCALC_RCON_PASSWORD='semi;colon' run apply "${t[@]}" "$at" dunmerle --value 8
     check "$name: a password with ';' (status)" "$status" 0
-    source_host=$((source_host + 1))
-    check "$name: a password with ';' (held)" "$(ASK_SPACING=$(spacing "$name") $peers read "${port[$name]}" "127.0.0.$source_host" 'semi;colon' dmflags)" 8
-    source_host=$((source_host + 1))
-    $peers ask "${port[$name]}" "127.0.0.$source_host" "rcon semi;colon set rconpassword \"$BITMASKCALC_RCON_PASSWORD\"" >/dev/null
+    next_source
+    check "$name: a password with ';' (held)" "$(ASK_SPACING=$(spacing "$name") $peers read "${port[$name]}" "$from" 'semi;colon' dmflags)" 8
+    next_source
+    $peers ask "${port[$name]}" "$from" "rcon semi;colon set rconpassword \"$BITMASKCALC_RCON_PASSWORD\"" >/dev/null
     sleep "$(spacing "$name")"
 }
 
-for name in $(printf '%s\n' "${!port[@]}" | sort); do
-    dialect_cases "$name"
+# Through a network that loses, repeats or reorders datagrams, each kind of
+# server: the status whole, a change made and read back, a latched value seen
+# whichever of its datagrams comes first. Each command starts with a fresh
+# record of the server, so each learns the dialect through the relay.
+relay_cases() {
+    local name=$1 mode relay value weapons
+    local t=(--timeout 20)  # a lost datagram costs a try's wait, and the originals' pace is slow
+    for mode in drop duplicate reorder; do
+        # Values that are boxes, a new one each time.
+        case $mode in drop) value=8 weapons=16 ;; duplicate) value=16 weapons=32 ;; *) value=24 weapons=48 ;; esac
+        timeout 600 $peers relay "${port[$name]}" "$mode" >"relay-$mode.port" &
+        for _ in $(seq 100); do [ -s "relay-$mode.port" ] && break; sleep 0.05; done
+        relay="127.0.0.1:$(cat "relay-$mode.port")"
+        # What this machine learned of the server through this relay: none yet.
+        local turn=$work/run/bitmaskcalc/server-127.0.0.1_3A$(cat "relay-$mode.port")
+        run status "${t[@]}" "$relay"
+        check "$name via $mode: status (status)" "$status $(cat err)" "0 "
+        check "$name via $mode: status: every variable" "$(wc -l <out)" 8
+        rm -f "$turn"
+        run apply "${t[@]}" "$relay" dunmerle --value "$value"
+        check "$name via $mode: apply (status)" "$status" 0
+        check "$name via $mode: apply (held)" "$(held "$name" dmflags)" "$value"
+        rm -f "$turn"
+        local before
+        before=$(held "$name" g_weaponDisable)
+        run apply "${t[@]}" "$relay" skerrin --value "$weapons"
+        check "$name via $mode: apply of a latching variable (status)" "$status $(cat err)" "0 "
+        if [ -n "${latches[$name]}" ]; then
+            check "$name via $mode: the latched value (held)" "$(held "$name" g_weaponDisable)" "${before%>*}>$weapons"
+            grep -qF "(from the next map)" out && echo "ok: $name via $mode: said to wait for the next map" ||
+                fail "$name via $mode: the latched value not said: $(cat out)"
+        else
+            check "$name via $mode: apply skerrin (held)" "$(held "$name" g_weaponDisable)" "$weapons"
+        fi
+    done
+}
+
+block=0
+for name in "${names[@]}"; do
+    block=$((block + 1))
+    mkdir "$work/cases-$name"
+    (
+        cd "$work/cases-$name"
+        failures=0
+        stock_cases "$name"
+        addon_cases "$name"
+        relay_cases "$name"
+        kill $(jobs -p) 2>/dev/null  # its relays
+        echo "$failures" >failures
+    ) >"$work/cases-$name.log" 2>&1 &
+    cases+=($!)
 done
+wait "${cases[@]}"
+for name in "${names[@]}"; do
+    cat "$work/cases-$name.log"
+    failures=$((failures + $(cat "$work/cases-$name/failures" 2>/dev/null || echo 1)))
+done
+block=0
 
 # A '%' in a password is refused with its reason, before anything is sent.
 BITMASKCALC_RCON_PASSWORD='50%off' run apply "127.0.0.1:${port[scripted-standin]}" dunmerle --value 1
 check "a password with '%' (status)" "$status" 2
 grep -qF "turns into '.'" err && echo "ok: a password with '%' (message)" || fail "$(cat err)"
-grep -qF 'rcon 50' scripted-standin.requests && fail "a password with '%' was sent" || echo "ok: a password with '%' is never sent"
+grep -qF 'rcon 50' "$work/scripted-standin.requests" && fail "a password with '%' was sent" || echo "ok: a password with '%' is never sent"
 
 # The password typed on a terminal: asked once, never echoed or printed,
 # and it reaches the server (a pseudo-terminal stands for the terminal).

@@ -404,7 +404,8 @@ def clicks():
 
     term = Pty(["pick", "tolvane"])
     term.click(*find(term.screen.display, "Admin level5"))
-    screen = term.drain(lambda: level(term.screen.display) == 5)
+    # Until the line too is drawn again: on a loaded machine the screen may be read between the two.
+    screen = term.drain(lambda: level(term.screen.display) == 5 and line_shown(term.screen.display) == 'set vk_adminControl5  "0"')
     check("a click on a level's caption chooses it", (level(screen), line_shown(screen)),
           (5, 'set vk_adminControl5  "0"'))
     term.send(b"\x1b")
@@ -501,6 +502,18 @@ def latched():
         term.send(b" \r")
         check("apply on a latching server: the change made on it", term.finish(),
               (0, f"127.0.0.1:{port}: g_weaponDisable = 32 -> 34 (from the next map): +Stun Baton\n"))
+        # --dry-run: the command it would send, and nothing sent.
+        term = Pty(["apply", "--dry-run", f"127.0.0.1:{port}", "skerrin"], env=env)
+        term.drain(lambda: "next map" in "\n".join(term.screen.display), timeout=2)
+        term.send(b" \r")
+        check("apply --dry-run through the picker: the command, nothing sent", term.finish(),
+              (0, f"127.0.0.1:{port}: g_weaponDisable = 34 -> 32: -Stun Baton "
+                  f"(dry run: would send set g_weaponDisable \"32\")\n"))
+        again = Pty(["apply", "--dry-run", f"127.0.0.1:{port}", "skerrin"], env=env)
+        screen = again.drain(lambda: "next map" in "\n".join(again.screen.display), timeout=2)
+        check("apply --dry-run through the picker: the server as it was", ticked(screen), {"Blaster", "Stun Baton"})
+        again.send(b"q")
+        again.finish()
     finally:
         server.kill()
 

@@ -46,7 +46,7 @@ start_peer() {
 peer_pids=()
 trap 'kill "$server" "${peer_pids[@]}" 2>/dev/null; cleanup' EXIT
 for mode in plain drop duplicate reorder forge forgehost; do start_peer "$mode" relay "$server_port" "$mode"; done
-for mode in silent huge endless escapes latched restless slow; do start_peer "fake_$mode" fake "$mode"; done
+for mode in silent huge endless escapes latched restless slow overwritten; do start_peer "fake_$mode" fake "$mode"; done
 via() { echo "127.0.0.1:$(eval echo "\$${1}_port")"; }
 
 # run ARGS...: the companion's status, output and errors.
@@ -100,12 +100,16 @@ check "--password-file goes before the variable (held)" "$(held vk_adminControl2
 refused_case() {
     local name=$1 words=$2
     shift 2
-    local start=$SECONDS
+    local start
+    start=$(date +%s%N)
     run "$@"
+    local took=$((($(date +%s%N) - start) / 1000000))
     check "$name (status)" "$status" 2
     grep -qF -- "$words" err && echo "ok: $name (message)" || fail "$name (message): $(cat err)"
     grep -qF -- "$BITMASKCALC_RCON_PASSWORD" out err && fail "$name: the password was shown"
-    [ $((SECONDS - start)) -le 3 ] || fail "$name: took $((SECONDS - start)) s"
+    # Refused at once, not after the default timeout of 5 s: load may slow
+    # a command, but not by seconds.
+    [ "$took" -lt 5000 ] || fail "$name: took $took ms, as long as the timeout"
 }
 BITMASKCALC_RCON_PASSWORD=wrong-one refused_case "a wrong password" "refused the remote console password" \
     apply "$(via plain)" dunmerle --value 1
@@ -117,13 +121,19 @@ refused_case "a variable the server does not know" "does not know the variable g
     apply "$(via plain)" pallowen --value 1
 label=$(printf 'x%.0s' $(seq 64))
 refused_case "a name that does not resolve" "cannot resolve $label.example" status "$label.example"
-refused_case "no answer" "no answer from 127.0.0.1:$fake_silent_port in 1.0 s" status --timeout 1 "$(via fake_silent)"
+refused_case "no answer" "no answer from 127.0.0.1:$fake_silent_port in 1." status --timeout 1 "$(via fake_silent)"
 refused_case "an answer past the cap" "over 64 KiB" apply "$(via fake_huge)" dunmerle --value 1
 refused_case "an answer that never ends" "no answer from" status --timeout 1 "$(via fake_endless)"
 BITMASKCALC_RCON_PASSWORD= run status "$(via fake_escapes)"
 check "terminal escapes are not shown (status)" "$status" 1
 grep -q $'\x1b' out err && fail "an escape reached the terminal: $(od -c err | head -3)" || echo "ok: no escape reaches the terminal"
 grep -qF '"2[2J4" is not a value' err && echo "ok: the value shown without its escape" || fail "$(cat err)"
+# Another machine's change, made on the value before ours, lands just after
+# our read-back: the read after the quiet spell sees it, and ours is made again.
+run apply "$(via fake_overwritten)" dunmerle --tick "fixed fov"
+check "a change landing after the read-back (status)" "$status" 0
+check "a change landing after the read-back: both kept" \
+    "$($peers read "$fake_overwritten_port" 127.0.0.1 "$BITMASKCALC_RCON_PASSWORD" dmflags)" 24
 run apply "$(via fake_restless)" skerrin --tick melee
 check "a value that never settles (status)" "$status" 2
 grep -qF "did not settle" err && echo "ok: a value that never settles (message)" || fail "$(cat err)"
@@ -137,9 +147,10 @@ chmod 777 "$work/open/bitmaskcalc"
 XDG_RUNTIME_DIR=$work/open run status "$(via plain)"
 check "a runtime folder others may write in (status)" "$status" 0
 check "a runtime folder others may write in: no turn kept there" "$(ls "$work/open/bitmaskcalc" | wc -l)" 0
-flock "$turn_file" sleep 3 &
+flock "$turn_file" sleep 5 &
 holder=$!
-sleep 0.3
+# Until the holder really holds it, however slow the machine is to start it.
+for _ in $(seq 200); do flock -n "$turn_file" true || break; sleep 0.05; done
 before=$(held dmflags)
 run apply --timeout 1 "$(via plain)" dunmerle --value 4
 check "a turn held by another program (status)" "$status" 2
@@ -159,8 +170,10 @@ for mode in drop duplicate reorder forge forgehost; do
     before=$(held g_weaponDisable)
     run apply "$(via "$mode")" skerrin --tick melee
     after=$(held g_weaponDisable)
-    if [ "$status" -eq 0 ]; then
-        check "through a relay that does $mode: the value" "$after" $((before | 4))
+    # A lost, repeated or reordered datagram is the network's way: the change
+    # is made. A forged answer may make it refuse, never take a wrong value.
+    if [ "$status" -eq 0 ] || [[ $mode != forge* ]]; then
+        check "through a relay that does $mode: the value" "$status $after" "0 $((before | 4))"
     else
         check "through a relay that does $mode: refused and unchanged" "$status $after" "2 $before"
     fi

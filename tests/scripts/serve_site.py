@@ -7,7 +7,9 @@ window.pageErrors: not every engine's driver reads the console.
 
 Under /slow/ (or /slowANYTHING/, a fresh address for each visit, which no
 cache has) the same site is served with its module held back: the
-calculators.* files wait until /release is asked for; /hold holds them again."""
+calculators.* files wait until /release is asked for; /hold holds them again.
+Under /failANYTHING/ the calculators.* files are not found; under
+/throwANYTHING/ calculators.wasm is no WebAssembly, so the module throws."""
 import functools
 import http.server
 import os
@@ -42,6 +44,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(204)
             self.end_headers()
             return
+        broken = re.match(r"/(fail|throw)[^/]*(/.*)", self.path)
+        if broken:
+            self.path = broken.group(2)
+            if broken.group(1) == "fail" and self.path.startswith("/calculators."):
+                self.send_error(404)
+                return
+            if broken.group(1) == "throw" and self.path.startswith("/calculators.wasm"):
+                self.send_response(200)
+                self.send_header("Content-Type", "application/wasm")
+                self.send_header("Content-Length", "8")
+                self.end_headers()
+                self.wfile.write(b"not wasm")
+                return
         slow = re.match(r"/slow[^/]*(/.*)", self.path)
         if slow:
             self.path = slow.group(1)

@@ -11,14 +11,18 @@ ending by itself after a bounded time. Each prints the port it listens on.
 A relay gives every client a socket of its own towards the server, from
 an address of its own (127.0.0.2, .3, ...): the server's rate limit counts
 each address, so every command the test runs starts with a full allowance.
-Relay modes: plain; drop (the first answer to each request is lost);
+Relay modes: plain; drop (the first datagram of the answer to each request
+is lost, the answer to the same request sent again gets through);
 duplicate (every answer twice); reorder (answers held back and sent late,
 the later first); forge (a forged answer from another port comes first); forgehost (the same from
 another address on the relay's own port).
 Fake modes: slow (answers a read after a second), silent, huge (70 KB for any request), endless (prints that
 never end a list), escapes (a status whose values hold terminal escapes),
 latched (a variable whose new value waits for the next map), restless (a value
-that changes at every read, as under another writer that never stops)."""
+that changes at every read, as under another writer that never stops),
+overwritten (another machine's change, made on the value before the first
+set, lands just after that set's first read-back: only a read after a quiet
+spell sees it)."""
 import os
 import re
 import select
@@ -46,6 +50,8 @@ def relay(server_port, mode):
     client_of = {}
     held = []
     answered = set()
+    asked = {}  # client -> the request it sent last
+    dropped = set()  # (client, request) whose answer lost a datagram
     next_host = 2
     end = time.time() + LIFETIME
     while time.time() < end:
@@ -60,15 +66,18 @@ def relay(server_port, mode):
                     upstream[sender], client_of[up] = up, sender
                 upstream[sender].sendto(data, ("127.0.0.1", server_port))
                 if mode in ("forge", "forgehost"):
-                    name = re.search(rb"^\xff{4}rcon \S+ (?:set )?(\w+)", data)
+                    name = re.search(rb"^\xff{4}rcon \S+ (?:set |print )?(\w+)", data)
                     if name:
                         forger.sendto(MARK + b'print\n"' + name.group(1) + b'" is:"999^7", the default\n', sender)
                 answered.discard(sender)
+                asked[sender] = data
             else:
                 client = client_of[sock]
                 if mode == "drop" and client not in answered:
                     answered.add(client)
-                    continue
+                    if (client, asked.get(client)) not in dropped:
+                        dropped.add((client, asked.get(client)))
+                        continue
                 copies = 2 if mode == "duplicate" else 1
                 if mode == "reorder":
                     held.append((time.time() + 0.03, data, client))
@@ -85,6 +94,7 @@ def relay(server_port, mode):
 def fake(mode):
     sock = listening()
     value, latched = b"0", None
+    overwrites, landing = 1, None
     pending = []  # (when, datagram, to): the slow one's answers
     end = time.time() + LIFETIME
     while time.time() < end:
@@ -114,16 +124,28 @@ def fake(mode):
             # Another writer that never stops: every read shows a new value.
             if not text.split(b" ")[2:3] == [b"set"]:
                 value = str(int(value) + 1).encode()
-                name = text.split(b" ")[2]
+                name = text.split(b" ")[-1]
                 sock.sendto(MARK + b'print\n"' + name + b'" is:"' + value + b'^7", the default\n', sender)
             else:
                 sock.sendto(MARK + b"print\n", sender)
+        elif mode == "overwritten" and text.startswith(b"rcon"):
+            words = text.split(b" ")
+            if words[2:3] == [b"set"]:
+                if overwrites:
+                    landing = str(int(value) | 8).encode()  # the other's tick, on the value it read
+                    overwrites -= 1
+                value = words[4].strip(b'"')
+                sock.sendto(MARK + b"print\n", sender)
+            else:
+                sock.sendto(MARK + b'print\n"' + words[-1] + b'" is:"' + value + b'^7", the default\n', sender)
+                if landing:
+                    value, landing = landing, None
         elif mode == "slow" and text.startswith(b"rcon"):
             # Every read answered after a second: later than a try waits.
             name = text.split(b" ")[-1]
             pending.append((time.time() + 1.0, MARK + b'print\n"' + name + b'" is:"8^7", the default\n', sender))
         elif mode == "latched":
-            command = re.match(rb"rcon \S+ (set (\w+) \"(\d+)\"|(\w+))$", text)
+            command = re.match(rb"rcon \S+ (set (\w+) \"(\d+)\"|(?:print )?(\w+))$", text)
             if command and command.group(1).startswith(b"set "):
                 latched = command.group(3)
                 sock.sendto(MARK + b"print\n" + command.group(2) + b" will be changed upon restarting.\n", sender)
@@ -182,7 +204,7 @@ def transcript(port, password):
                  f"rcon {password} nosuchvariable", f"rcon {password} print nosuchvariable",
                  f"rcon {password} print dmflags", "rcon wrong-password dmflags",
                  f"rcon {password} cvarlist vk_adminControl1", f"rcon {password} set dmflags \"0\"",
-                 f"rcon {password} set g_weaponDisable 0"]:
+                 f"rcon {password} set g_weaponDisable 0", "getinfo abc", "getinfo a\\b"]:
         for datagram in answer(port, "127.0.0.98", text):
             print(text.split(" ", 2)[-1], re.sub(rb"\d+ (total cvars|cvar indexes)", rb"N \1", datagram))
 

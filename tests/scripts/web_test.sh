@@ -20,13 +20,24 @@ with tarfile.open(fileobj=io.BytesIO(tarball)) as archive:
 PY
 [ -f "$axe" ] || axe=""
 # puppeteer-core 24 (25 needs a newer node than Debian's), without the
-# browser download it would otherwise attempt: it drives Debian's Firefox.
+# browser download it would otherwise attempt: it drives Debian's Firefox,
+# and only Firefox. Without it, the other engines are still driven, and the
+# test fails at the end for the one it could not.
 export FIREFOX_NODE_PREFIX="$source_dir/build/web/node"
-if [ ! -d "$FIREFOX_NODE_PREFIX/node_modules/puppeteer-core" ]; then
+export WEB_ENGINES=${WEB_ENGINES:-chromium webkit firefox phone}
+missing=""
+if [[ " $WEB_ENGINES " == *" firefox "* ]] && [ ! -d "$FIREFOX_NODE_PREFIX/node_modules/puppeteer-core" ]; then
     mkdir -p "$FIREFOX_NODE_PREFIX"
-    PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$FIREFOX_NODE_PREFIX" --no-audit --no-fund --loglevel=error \
-        puppeteer-core@24 >/dev/null || { echo "FAIL: puppeteer-core from the npm registry"; exit 1; }
+    if ! PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$FIREFOX_NODE_PREFIX" --no-audit --no-fund --loglevel=error \
+        puppeteer-core@24 >/dev/null; then
+        missing="FAIL: firefox not driven: puppeteer-core could not be fetched from the npm registry"
+        WEB_ENGINES=$(echo " $WEB_ENGINES " | sed 's/ firefox / /')
+        echo "$missing (the other engines go on)"
+    fi
 fi
 # Debian's python, whichever comes first on PATH: Selenium is Debian's.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$source_dir/tests/web/web_test.py" \
+xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$source_dir/tests/web/web_test.py" \
     "$source_dir/build/web/site" "$source_dir" "$print_layout" "$bitmaskcalc" $axe
+status=$?
+[ -n "$missing" ] && { echo "$missing"; exit 1; }
+exit $status

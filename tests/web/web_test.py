@@ -346,6 +346,23 @@ def run_addresses(browser):
         problems, _ = expect_shown(browser, f"{browser.name}: {page}", program, set(), first_level(program))
         check(f"{browser.name}: {page}: nothing shown but the start, and why", (problems, words in note(browser)), ([], True))
 
+    # Addresses the browser cannot decode, and odd ones: the page opens as
+    # without them and says why (never blank); a click counts afterwards.
+    first = list(value_of["skerrin"])[0]
+    for hash_, undecodable, ticked in (("%", True, set()), ("%zz", True, set()), ("%E0%A4%A", True, set()),
+                                       ("%FF", True, set()), ("", False, set()), ("%34%38", False, captions_of("skerrin", 48)),
+                                       ("%2", True, set())):
+        page = f"skerrin.html#{hash_}"
+        open_link(browser, page)
+        problems, _ = expect_shown(browser, f"{browser.name}: {page}", "skerrin", ticked, None)
+        said = note(browser)
+        check(f"{browser.name}: {page}: opens {'as without it, and says why' if undecodable else 'and says nothing'}",
+              (problems, "cannot be shown" in said and "%" in said if undecodable else said), ([], True if undecodable else ""))
+        press(browser, ids_by_caption(browser)[first], 5, 5)
+        total = sum(value_of["skerrin"][caption] for caption in ticked | {first})
+        problems, _ = expect_shown(browser, f"{browser.name}: {page} clicked", "skerrin", ticked | {first}, None)
+        check(f"{browser.name}: {page}: a click counts afterwards", (problems, address(browser)), ([], f"#{total}"))
+
     # Pasted lines: this calculator's (each form), another's, bits no box has.
     # Firefox gives a paste event made by a script no data, and its real
     # clipboard is out of a headless test's reach: the two other engines and
@@ -421,6 +438,32 @@ def open_held(browser, program, state=""):
         except Exception:  # the page changing under the question
             time.sleep(0.05)
     raise RuntimeError(f"{browser.name}: {path} never came")
+
+
+def run_broken(browser):
+    """The page never stays blank: where its module is not found, or throws,
+    the window shows as written (a state in the address too), and the page
+    says below it that the boxes do not count."""
+    global visits
+    for kind in ("fail", "throw"):
+        for state in ("", "#48"):
+            visits += 1
+            path = f"/{kind}{visits}/skerrin.html"
+            browser.js("window.stale = true")
+            browser.js("setTimeout(() => { location.href = arguments[0]; })", base + path[1:] + state)
+            deadline, said = time.time() + 30, ""
+            while not said and time.time() < deadline:
+                try:
+                    if browser.js("return !window.stale && location.pathname === arguments[0]", path):
+                        said = note(browser)
+                except Exception:  # the page changing under the question
+                    pass
+                time.sleep(0.05)
+            shown = browser.js("return [getComputedStyle(document.getElementById('Form1')).visibility, "
+                               "document.querySelectorAll('#Form1 input[type=checkbox]').length > 0]")
+            check(f"{browser.name}: {kind}{state}: the window shows as written, and says why",
+                  (shown, said.startswith("The calculator could not start") and "do not count" in said),
+                  (["visible", True], True))
 
 
 def counted(browser):
@@ -539,6 +582,12 @@ def run_desktop_checks(browser, program_list=programs):
           (17, ["Stun Baton"], False))
     check(f"{browser.name}: decoder: the bit no box has", browser.js("return document.getElementById('unknown').textContent"),
           "No box of skerrin has the bit value 1")
+    # Several bits without a box, and no box at all: each bit named, in order.
+    browser.js("document.getElementById('text').value = arguments[0];", "set dmflags 135")
+    browser.js("document.querySelector('#decoder button').click();")
+    check(f"{browser.name}: decoder: several bits no box has", browser.js(
+        "return [document.querySelector('#decoded p').textContent, document.getElementById('unknown').textContent]"),
+          ["dmflags = 135: no known box", "No box of dunmerle has the bit values 1, 2, 4, 128"])
     run_focus(browser, "skerrin")
     run_focus(browser, "tolvane", wrap=True)
 
@@ -652,6 +701,26 @@ def run_chromium_only(browser):
     check("dark scheme: the boxes keep their colours", colours, ["rgb(0, 0, 0)", "rgb(255, 255, 255)"])
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
+    # Made narrower after it opened (a phone turned, a window resized): the
+    # elements flow, nothing wider than the screen, the ticks kept; wide
+    # again, the window pixel for pixel.
+    for program in ("skerrin", "tolvane"):
+        open_page(browser, f"{program}.html")
+        first = ids_by_caption(browser)[list(value_of[program])[0]]
+        press(browser, first, 5, 5)
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 360, "height": 740, "deviceScaleFactor": 1, "mobile": True})
+        settled(browser, "return document.getElementById('Form1').classList.contains('flow')", False)
+        found = browser.js(TARGETS_JS)
+        check(f"{program}: made narrower after it opened: flows, nothing wider than the screen, every target inside it",
+              (found["flow"], found["scroll"] <= 0, found["outside"]), (True, True, []))
+        problems, _ = expect_shown(browser, f"{program} narrowed", program, {list(value_of[program])[0]}, first_level(program))
+        check(f"{program}: made narrower: the tick kept", problems, [])
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        settled(browser, "return document.getElementById('Form1').classList.contains('flow')", True)
+        placed = {name: tuple(round(v) for v in rect) for name, *rect in browser.js(RECTS_JS)}
+        check(f"{program}: wide again: every rectangle as the layout prints it", placed, at96[program])
+
     # An accessibility audit: no critical or serious finding but the windows'
     # own fixed colours.
     if axe:
@@ -728,6 +797,7 @@ for name in [n for n in ("webkit", "firefox", "chromium") if n in wanted]:
             browser.quit()
             browser = engines.webkit(waits=False) if name == "webkit" else engines.chromium(waits=False)
         run_early(browser)
+        run_broken(browser)
     finally:
         browser.quit()
     print(f"  ({name}: {time.time() - start:.0f} s)")
