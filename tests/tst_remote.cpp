@@ -588,6 +588,11 @@ private slots:
         QTest::newRow("a latched line before its value, the end between")
             << unsigned(Original) << QStringList{"latched: \"32\"\n||" + original} << RemoteOutcome::Answered << "0>32"
             << QStringList{"g_weaponDisable"} << unsigned(Original);
+        // A latched line of a try whose value was lost belongs to that try:
+        // the answer to the next one says whether a value still waits.
+        QTest::newRow("a latched line of a try before is not kept")
+            << unsigned(Original) << QStringList{"latched: \"32\"\n|", original + end} << RemoteOutcome::Answered << "0"
+            << QStringList{"g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
         QTest::newRow("a known original's value lost: asked again")
             << unsigned(Original) << QStringList{"latched: \"32\"\n|", original + "|latched: \"32\"\n|"}
             << RemoteOutcome::Answered << "0>32" << QStringList{"g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
