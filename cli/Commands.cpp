@@ -26,6 +26,7 @@ std::span<const Command> All()
                   "read it back",
          SetupApply},
         {"pick", "The calculator full-screen in the terminal: tick its boxes, and Enter prints the line", SetupPick},
+        {"servers", "The servers of the servers file: name, address and groups", SetupServers},
     };
     return commands;
 }

@@ -46,6 +46,7 @@ Runner SetupEdit(CLI::App& command);
 Runner SetupStatus(CLI::App& command);
 Runner SetupApply(CLI::App& command);
 Runner SetupPick(CLI::App& command);
+Runner SetupServers(CLI::App& command);
 
 // What the commands share.
 

@@ -6,6 +6,7 @@
 #include "HiddenInput.h"
 #include "RemoteConsole.h"
 #include "ServerTurns.h"
+#include "ServersFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 namespace Commands {
@@ -30,18 +33,31 @@ constexpr int SettleRounds = 5;
 constexpr std::chrono::milliseconds QuietSpell{25};
 
 struct ServerOptions {
-    std::string Server;
+    std::vector<std::string> Servers;
+    std::string Server;  // where a command takes one SERVER word (apply: NAME follows it)
+    std::string ServersFile;
     std::string PasswordFile;
     double Timeout = 5;
+    // The servers named, once resolved; the one being talked to.
+    std::vector<Target> Targets;
+    const Target* Current = nullptr;
 };
 
-void AddServerOptions(CLI::App& command, ServerOptions& options)
+constexpr const char* ServerHelp =
+    "HOST[:PORT] (a name, an IPv4 address or [IPv6]; port 29070 unless given), a server's name from the servers "
+    "file, @GROUP or @all; several joined by ','";
+
+void AddServerOptions(CLI::App& command, ServerOptions& options, bool several)
 {
-    command.add_option("SERVER", options.Server, "HOST[:PORT]: a name, an IPv4 address or [IPv6]; port 29070 unless given")
-        ->required();
+    if (several)
+        command.add_option("SERVER", options.Servers, std::string(ServerHelp) + "; several SERVER words too")->required();
+    else
+        command.add_option("SERVER", options.Server, ServerHelp)->required();
+    command.add_option("--servers", options.ServersFile,
+                       "The servers file (default " + (DefaultServersFile().empty() ? std::string("none") : DefaultServersFile()) + ")");
     command.add_option("--password-file", options.PasswordFile,
-                       "The remote console password: the first line of this file (else $" + std::string(PasswordVariable) +
-                           ", else asked on the terminal)");
+                       "The remote console password: the first line of this file (else the servers file's, else $" +
+                           std::string(PasswordVariable) + ", else asked on the terminal)");
     command.add_option("--timeout", options.Timeout, "Seconds to wait for the server in all (default 5)")
         ->check(CLI::Range(0.1, 3600.0));
 }
@@ -49,23 +65,44 @@ void AddServerOptions(CLI::App& command, ServerOptions& options)
 // The password from the environment or a file, else (where asked for)
 // typed on the terminal; nothing without an error where none is given.
 // It never appears in a message.
+std::optional<std::string> FirstLine(const std::string& path, std::string& error)
+{
+    std::ifstream file(PathOf(path), std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+        error = "cannot read the password file " + Quoted(path);
+        return std::nullopt;
+    }
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return line;
+}
+
+// The password of the server being talked to: --password-file, else its
+// entry in the servers file, else the environment, else (where asked for)
+// typed on the terminal, once for all the servers that need it.
 std::optional<std::string> Password(const ServerOptions& options, bool ask, std::string& error)
 {
+    static std::optional<std::string> typed;
+    const ServerEntry* entry = options.Current ? options.Current->Entry : nullptr;
     std::optional<std::string> password;
     if (!options.PasswordFile.empty()) {
-        std::ifstream file(PathOf(options.PasswordFile), std::ios::binary);
-        std::string line;
-        if (!file || !std::getline(file, line)) {
-            error = "cannot read the password file " + Quoted(options.PasswordFile);
+        password = FirstLine(options.PasswordFile, error);
+        if (!password)
             return std::nullopt;
-        }
-        if (line.ends_with('\r'))
-            line.pop_back();
-        password = line;
+    } else if (entry && entry->Password) {
+        password = entry->Password;
+    } else if (entry && entry->PasswordFile) {
+        password = FirstLine(*entry->PasswordFile, error);
+        if (!password)
+            return std::nullopt;
     } else if (const char* given = std::getenv(PasswordVariable); given && *given) {
         password = given;
+    } else if (typed) {
+        password = typed;
     } else if (ask) {
-        password = AskHidden("Remote console password for " + ShownText(options.Server) + ": ");
+        password = typed = AskHidden("Remote console password for " +
+                                     ShownText(options.Current ? options.Current->Shown : std::string()) + ": ");
         if (!password) {
             error = "the remote console password is needed: set " + std::string(PasswordVariable) +
                     ", give --password-file FILE, or run it on a terminal";
@@ -100,11 +137,12 @@ struct Connection {
 int Connect(const ServerOptions& options, std::string password, Connection& connection)
 {
     std::string error;
-    const std::optional<ServerAddress> address = ParseServerAddress(options.Server, error);
+    const Target& target = *options.Current;
+    const std::optional<ServerAddress> address = ParseServerAddress(target.Address, error);
     if (!address)
-        return Usage(Quoted(options.Server) + " is not a server: " + error);
+        return Usage(Quoted(target.Shown) + " is not a server: " + error);
     connection.Address = *address;
-    connection.Where = ShownText(address->Shown) + ": ";
+    connection.Where = ShownText(target.Shown) + ": ";
     connection.Socket = OpenDatagrams(*address, error);
     if (!connection.Socket)
         return Failure(ShownText(error));
@@ -237,9 +275,13 @@ public:
                 std::cout << where_ << name << ": not on this server\n";
         std::cout << std::flush;
     }
-    int Finish(const std::string& server)
+    // With several servers, each one's record goes into records, printed
+    // together at the end; with one, the record is the document.
+    int Finish(const std::string& server, json* records)
     {
-        if (json_)
+        if (json_ && records)
+            records->push_back({{"server", server}, {"findings", findings_}});
+        else if (json_)
             Print({{"server", server}, {"findings", findings_}});
         return understood_ ? Understood : Problems;
     }
@@ -326,7 +368,7 @@ RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<Var
     return RemoteOutcome::Answered;
 }
 
-int Status(const ServerOptions& options, bool asJson)
+int Status(const ServerOptions& options, bool asJson, json* records)
 {
     std::string error;
     const std::optional<std::string> password = Password(options, false, error);
@@ -365,7 +407,89 @@ int Status(const ServerOptions& options, bool asJson)
         }
         findings.Absent(calculator, missing);
     }
-    return findings.Finish(options.Server);
+    return findings.Finish(options.Current->Shown, records);
+}
+
+// The last line of a server's complaints, without its prefix: why it failed.
+std::string Reason(const std::string& complaints, const std::string& where)
+{
+    std::string last;
+    std::istringstream lines(complaints);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            last = line;
+    for (const std::string& prefix : {where, std::string("bitmaskcalc: ")})
+        if (last.starts_with(prefix))
+            last.erase(0, prefix.size());
+    return last;
+}
+
+// Runs a command on each server the words name, in the order given, each
+// one's lines together; with several, the last lines say how many
+// succeeded and which failed, each with its reason. The exit status is the
+// worst of the servers'.
+// The servers the words name, from the servers file where they are names.
+int ResolveServers(ServerOptions& options)
+{
+    std::string error;
+    if (!options.Server.empty())
+        options.Servers = {options.Server};
+    // Addresses alone need no file: a mistake in it does not stop them.
+    const bool named = std::ranges::any_of(options.Servers, [](const std::string& word) {
+        return word.find_first_of(".:[") == std::string::npos || word.find_first_of(",@") != std::string::npos;
+    });
+    const std::string path = options.ServersFile.empty() ? DefaultServersFile() : options.ServersFile;
+    static std::optional<ServersFile> file;  // the targets point into it
+    file = named || !options.ServersFile.empty() ? ReadServersFile(path, !options.ServersFile.empty(), error)
+                                                 : std::optional<ServersFile>(ServersFile{});
+    if (!file)
+        return Failure(error);
+    const auto targets = ResolveTargets(options.Servers, *file, error);
+    if (!targets)
+        return Usage(error);
+    options.Targets = *targets;
+    options.Current = &options.Targets.front();
+    return Understood;
+}
+
+int OnEachServer(ServerOptions& options, bool asJson, const std::function<int(json*)>& one)
+{
+    if (options.Targets.size() == 1) {
+        options.Current = &options.Targets.front();
+        return one(nullptr);
+    }
+    int worst = Understood;
+    json records = json::array();
+    std::vector<std::string> failed;
+    for (const Target& target : options.Targets) {
+        options.Current = &target;
+        std::ostringstream complaints;
+        std::streambuf* const standardError = std::cerr.rdbuf(complaints.rdbuf());
+        const std::size_t before = records.size();
+        const int status = one(asJson ? &records : nullptr);
+        std::cerr.rdbuf(standardError);
+        std::cout << std::flush;
+        std::cerr << complaints.str() << std::flush;
+        if (status == Cancelled)
+            return status;
+        worst = std::max(worst, status);
+        if (status == UsageError) {
+            const std::string reason = Reason(complaints.str(), ShownText(target.Shown) + ": ");
+            failed.push_back(ShownText(target.Shown) + " (" + reason + ")");
+            if (asJson && records.size() == before)
+                records.push_back({{"server", target.Shown}, {"failure", reason}});
+        }
+    }
+    if (asJson)
+        Print({{"servers", records}});
+    std::cerr << options.Targets.size() - failed.size() << " of " << options.Targets.size() << " servers done";
+    if (!failed.empty()) {
+        std::cerr << "; failed: ";
+        for (std::size_t i = 0; i < failed.size(); ++i)
+            std::cerr << (i ? ", " : "") << failed[i];
+    }
+    std::cerr << '\n';
+    return worst;
 }
 
 struct ApplyRequest {
@@ -373,6 +497,8 @@ struct ApplyRequest {
     ChangeRequest Change;
     bool DryRun = false;
 };
+
+int ApplyToEach(ApplyRequest& request, const Change& change);
 
 int ApplyWith(const ApplyRequest& request, const Change* change, const std::string& password)
 {
@@ -464,12 +590,15 @@ int ApplyWith(const ApplyRequest& request, const Change* change, const std::stri
 // The live value, for the picker to start from. The server's turn is given
 // up while the user picks; the change is then made on what the server holds
 // by that time, through the same read-back as any apply.
-int PickAndApply(const ApplyRequest& request)
+int PickAndApply(ApplyRequest& request)
 {
     int status = Understood;
     const auto variable = PickableVariable(request.Change, status);
     if (!variable)
         return status;
+    // The picker starts from the first server's value; the boxes changed in
+    // it are the change made on each.
+    request.Server.Current = &request.Server.Targets.front();
     std::string error;
     const std::optional<std::string> password = Password(request.Server, true, error);
     if (!password)
@@ -493,6 +622,8 @@ int PickAndApply(const ApplyRequest& request)
         }
         value = *held;
         note = connection.Where + name;
+        if (const std::size_t count = request.Server.Targets.size(); count > 1)
+            note += " (the change goes to " + std::to_string(count) + " servers)";
         if (reading.Latched)
             note += " waits for the next map: " + ShownText(reading.Value) + " now, these boxes from the next map";
     }
@@ -500,25 +631,43 @@ int PickAndApply(const ApplyRequest& request)
     if (!change)
         return status;
     if (change->Ticks.empty() && change->Unticks.empty()) {
-        std::cout << ShownText(request.Server.Server) << ": " << name << ": no box changed: nothing sent\n";
+        std::cout << ShownText(request.Server.Current->Shown) << ": " << name << ": no box changed: nothing sent\n";
         return Understood;
     }
-    return ApplyWith(request, &*change, *password);
+    return ApplyToEach(request, *change);
 }
 
-int Apply(const ApplyRequest& request)
+// The same change of boxes on each server, each with its own read, change,
+// read back and quiet spell.
+int ApplyToEach(ApplyRequest& request, const Change& change)
 {
+    return OnEachServer(request.Server, false, [&](json*) {
+        std::string error;
+        const std::optional<std::string> password = Password(request.Server, true, error);
+        if (!password)
+            return Failure(error.empty() ? "the remote console password is needed" : error);
+        return ApplyWith(request, &change, *password);
+    });
+}
+
+int Apply(ApplyRequest& request)
+{
+    if (const int resolved = ResolveServers(request.Server); resolved != Understood)
+        return resolved;
     if (!ChangeGiven(request.Change))
         return PickAndApply(request);
     int status = Understood;
     const std::optional<Change> change = ChangeOf(request.Change, status);
     if (!change)
         return status;
-    std::string error;
-    const std::optional<std::string> password = Password(request.Server, true, error);
-    if (!password)
-        return Failure(error.empty() ? "the remote console password is needed" : error);
-    return ApplyWith(request, &*change, *password);
+    return ApplyToEach(request, *change);
+}
+
+int StatusOfEach(ServerOptions& options, bool asJson)
+{
+    if (const int resolved = ResolveServers(options); resolved != Understood)
+        return resolved;
+    return OnEachServer(options, asJson, [&](json* records) { return Status(options, asJson, records); });
 }
 
 }  // namespace
@@ -530,9 +679,10 @@ Runner SetupStatus(CLI::App& command)
         bool Json = false;
     };
     auto options = std::make_shared<Options>();
-    AddServerOptions(command, options->Server);
-    command.add_flag("--json", options->Json, "One JSON document instead of text");
-    return [options] { return Status(options->Server, options->Json); };
+    AddServerOptions(command, options->Server, true);
+    command.add_flag("--json", options->Json,
+                     "One JSON document instead of text (with several servers, a record for each under \"servers\")");
+    return [options] { return StatusOfEach(options->Server, options->Json); };
 }
 
 Runner SetupApply(CLI::App& command)
@@ -540,7 +690,7 @@ Runner SetupApply(CLI::App& command)
     auto request = std::make_shared<ApplyRequest>();
     command.add_flag("--dry-run", request->DryRun,
                      "Print the change and the command it would send; send nothing that changes the server");
-    AddServerOptions(command, request->Server);
+    AddServerOptions(command, request->Server, false);
     AddChangeOptions(command, request->Change);
     command.footer("Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the "
                    "value the server holds (bitmaskcalc pick --help lists its keys); the boxes changed there are "

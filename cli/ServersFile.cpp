@@ -1,0 +1,207 @@
+// The servers file, read with toml++ (Debian's libtomlplusplus-dev, used
+// header-only, so the program gains no run-time dependency).
+#include "ServersFile.h"
+
+#include "EditedFile.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// A mistake in the file, where it is: FILE:LINE:COLUMN: what (the key).
+struct Mistake {
+    std::string Text;
+};
+
+[[noreturn]] void Wrong(const std::string& path, const toml::source_region& where, const std::string& what)
+{
+    throw Mistake{path + ":" + std::to_string(where.begin.line) + ":" + std::to_string(where.begin.column) + ": " + what};
+}
+
+std::string Text(const std::string& path, const toml::node& node, const std::string& key)
+{
+    const auto value = node.value<std::string>();
+    if (!node.is_string() || !value)
+        Wrong(path, node.source(), key + " is a text in quotes");
+    return *value;
+}
+
+void ReadServer(const std::string& path, const std::string& name, const toml::table& table,
+                const std::map<std::string, std::string>& passwords, ServerEntry& entry)
+{
+    entry.Name = name;
+    for (const auto& [key, node] : table) {
+        const std::string field(key.str());
+        const std::string where = "servers." + name + "." + field;
+        if (field == "address") {
+            entry.Address = Text(path, node, where);
+        } else if (field == "groups") {
+            const toml::array* groups = node.as_array();
+            if (!groups)
+                Wrong(path, node.source(), where + " is a list of names: [\"public\", \"usa\"]");
+            for (const toml::node& group : *groups) {
+                std::string text = Text(path, group, where);
+                if (text.empty() || text == "all" || text.find_first_of(" ,@") != std::string::npos)
+                    Wrong(path, group.source(), where + ": \"" + text + "\" is no group name (not empty, not \"all\", no blank, ',' or '@')");
+                entry.Groups.push_back(std::move(text));
+            }
+        } else if (field == "password") {
+            const std::string named = Text(path, node, where);
+            const auto found = passwords.find(named);
+            if (found == passwords.end())
+                Wrong(path, node.source(), where + ": no entry \"" + named + "\" in [passwords]");
+            entry.Password = found->second;
+        } else if (field == "password-file") {
+            entry.PasswordFile = Text(path, node, where);
+        } else if (field == "config") {
+            entry.Config = Text(path, node, where);
+        } else {
+            Wrong(path, key.source(), "unknown key " + where + " (a server has address, groups, password, password-file, config)");
+        }
+    }
+    if (entry.Address.empty())
+        Wrong(path, table.source(), "servers." + name + " has no address");
+    if (entry.Password && entry.PasswordFile)
+        Wrong(path, table.source(), "servers." + name + " has both password and password-file: one of them");
+}
+
+ServersFile Read(const std::string& path, const std::string& text, bool holdsPasswordsAllowed)
+{
+    toml::table document;
+    try {
+        document = toml::parse(text, path);
+    } catch (const toml::parse_error& error) {
+        Wrong(path, error.source(), std::string(error.description()));
+    }
+    std::map<std::string, std::string> passwords;
+    std::vector<std::uint32_t> lines;  // where each server's table starts
+    ServersFile file;
+    file.Path = path;
+    if (const toml::node* node = document.get("passwords")) {
+        const toml::table* table = node->as_table();
+        if (!table)
+            Wrong(path, node->source(), "passwords is a table: [passwords]");
+        if (!table->empty() && !holdsPasswordsAllowed)
+            Wrong(path, node->source(), "the file holds passwords and others may read it: chmod go-rwx " + path);
+        for (const auto& [key, value] : *table)
+            passwords[std::string(key.str())] = Text(path, value, "passwords." + std::string(key.str()));
+    }
+    for (const auto& [key, node] : document) {
+        if (key.str() != "passwords" && key.str() != "servers")
+            Wrong(path, key.source(), "unknown key " + std::string(key.str()) + " (the file has [passwords] and [servers.NAME])");
+    }
+    if (const toml::node* node = document.get("servers")) {
+        const toml::table* servers = node->as_table();
+        if (!servers)
+            Wrong(path, node->source(), "servers is a table of servers: [servers.NAME]");
+        for (const auto& [key, value] : *servers) {
+            const std::string name(key.str());
+            const toml::table* table = value.as_table();
+            if (!table)
+                Wrong(path, value.source(), "servers." + name + " is a table: [servers." + name + "]");
+            if (name.empty() || name.find_first_of(" ,@:[].") != std::string::npos)
+                Wrong(path, value.source(), "servers." + name + ": a server's name holds no blank, ',', '@', ':', '.' or brackets");
+            ServerEntry entry;
+            ReadServer(path, name, *table, passwords, entry);
+            file.Servers.push_back(std::move(entry));
+            lines.push_back(table->source().begin.line);
+        }
+    }
+    // In the file's order (toml++ keeps a table's keys sorted).
+    std::vector<std::size_t> order(file.Servers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return lines[i]; });
+    std::vector<ServerEntry> sorted;
+    for (const std::size_t i : order)
+        sorted.push_back(std::move(file.Servers[i]));
+    file.Servers = std::move(sorted);
+    return file;
+}
+
+bool LooksLikeAddress(const std::string& word)
+{
+    return word.find_first_of(".:[") != std::string::npos || word == "localhost";
+}
+
+}  // namespace
+
+const ServerEntry* ServersFile::Find(const std::string& name) const
+{
+    const auto found = std::ranges::find(Servers, name, &ServerEntry::Name);
+    return found == Servers.end() ? nullptr : &*found;
+}
+
+std::optional<ServersFile> ReadServersFile(const std::string& path, bool mustExist, std::string& error)
+{
+    std::error_code failure;
+    if (!std::filesystem::exists(PathOf(path), failure) && !mustExist) {
+        ServersFile none;
+        none.Path = path;
+        return none;
+    }
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in) {
+        error = "cannot read the servers file " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return Read(path, text.str(), !OthersMayRead(path));
+    } catch (const Mistake& mistake) {
+        error = mistake.Text;
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<Target>> ResolveTargets(const std::vector<std::string>& words, const ServersFile& file,
+                                                  std::string& error)
+{
+    std::vector<Target> targets;
+    std::set<std::string> seen;
+    const auto add = [&](Target target) {
+        if (seen.insert(target.Address).second)
+            targets.push_back(std::move(target));
+    };
+    const std::string where = file.Path.empty() ? "the servers file" : file.Path;
+    for (const std::string& word : words) {
+        std::stringstream parts(word);
+        for (std::string part; std::getline(parts, part, ',');) {
+            if (part.empty())
+                continue;
+            if (part.starts_with('@')) {
+                const std::string group = part.substr(1);
+                bool any = false;
+                for (const ServerEntry& entry : file.Servers)
+                    if (group == "all" || std::ranges::find(entry.Groups, group) != entry.Groups.end()) {
+                        add({entry.Name, entry.Address, &entry});
+                        any = true;
+                    }
+                if (!any) {
+                    error = group == "all" ? "@all: " + where + " names no server"
+                                           : "@" + group + ": no server of " + where + " is in the group " + group;
+                    return std::nullopt;
+                }
+            } else if (const ServerEntry* entry = file.Find(part)) {
+                add({entry->Name, entry->Address, entry});
+            } else if (LooksLikeAddress(part)) {
+                add({part, part, nullptr});
+            } else {
+                error = "\"" + part + "\" is no server of " + where + " (an address holds a '.' or a port: HOST:PORT)";
+                return std::nullopt;
+            }
+        }
+    }
+    if (targets.empty()) {
+        error = "no server named";
+        return std::nullopt;
+    }
+    return targets;
+}
