@@ -593,6 +593,14 @@ private slots:
         QTest::newRow("a latched line of a try before is not kept")
             << unsigned(Original) << QStringList{"latched: \"32\"\n|", original + end} << RemoteOutcome::Answered << "0"
             << QStringList{"g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
+        // A value, the end mark, then (held back) the latched line: still taken.
+        QTest::newRow("the latched line after the end mark")
+            << unsigned(Original) << QStringList{original + "||latched: \"32\"\n"} << RemoteOutcome::Answered << "0>32"
+            << QStringList{"g_weaponDisable"} << unsigned(Original);
+        // A server replaced by another engine: its words are believed.
+        QTest::newRow("a known original that answers as another engine")
+            << unsigned(Original) << QStringList{"^9Cvar ^7g_weaponDisable = ^9\"^70^9\"^7, ^7the default\n"}
+            << RemoteOutcome::Answered << "0" << QStringList{"g_weaponDisable"} << unsigned(MaintainedNew);
         QTest::newRow("a known original's value lost: asked again")
             << unsigned(Original) << QStringList{"latched: \"32\"\n|", original + "|latched: \"32\"\n|"}
             << RemoteOutcome::Answered << "0>32" << QStringList{"g_weaponDisable", "g_weaponDisable"} << unsigned(Original);
@@ -667,6 +675,16 @@ private slots:
         QCOMPARE(console.ListMatching("vk_adminControl", list), RemoteOutcome::Answered);
         QCOMPARE(list.Values.size(), std::size_t(2));
         QCOMPARE(server.Sent.front(), Mark + "rcon pw cvarlist vk_adminControl*");
+
+        // Nothing of the answer came: the request goes again.
+        ScriptedServer lossy;
+        lossy.Answers = {{}, answer};
+        PaceRecord again = Knowing(MaintainedNew);
+        RemoteConsole second(lossy, "pw", Quick(), &again);
+        VariableList listed;
+        QCOMPARE(second.ListMatching("vk_adminControl", listed), RemoteOutcome::Answered);
+        QCOMPARE(listed.Values.size(), std::size_t(2));
+        QCOMPARE(lossy.Sent.size(), std::size_t(2));
     }
 
     // What came before a request answers nothing: a late answer to an
@@ -761,6 +779,29 @@ private slots:
         QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
         QCOMPARE(server.SentAt.size(), std::size_t(3));
         QVERIFY(server.SentAt[1] - server.SentAt[0] >= Pacer::ConsoleSpacing - 1ms);
+        QVERIFY(server.SentAt[2] - server.SentAt[1] >= Pacer::ConsoleSpacing - 1ms);
+    }
+
+    // print and cvarlist are console commands too: where the server may be
+    // an original, each waits its spacing after the last console command.
+    void printAndListsArePaced()
+    {
+        ScriptedServer server;
+        server.Answers = {{Print("broadcast: print \"server: print dmflags\\n\"\n"), Print("")},
+                          {Print("\"dmflags\" is:\"8^7\" default:\"0^7\"\n"), Print("")},
+                          {Print(" vk_adminControl1 \"5\"\n"), Print("")}};
+        PaceRecord record = Knowing(AnyDialect);
+        const auto start = std::chrono::steady_clock::now();
+        record.LastConsoleMs = std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch()).count();
+        RemoteTiming timing = Quick();
+        timing.Total = 3s;
+        RemoteConsole console(server, "pw", timing, &record);
+        ConsoleReading reading;
+        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        VariableList list;
+        QCOMPARE(console.ListMatching("vk_adminControl", list), RemoteOutcome::Answered);
+        QCOMPARE(server.SentAt.size(), std::size_t(3));
+        QVERIFY(server.SentAt[0] - start >= Pacer::ConsoleSpacing - 1ms);
         QVERIFY(server.SentAt[2] - server.SentAt[1] >= Pacer::ConsoleSpacing - 1ms);
     }
 
