@@ -22,6 +22,15 @@ std::string Challenge()
     return challenge;
 }
 
+// What a datagram's print says about name; nothing where it is no print.
+std::optional<ConsoleReading> PrintedReading(std::string_view text, std::string_view name)
+{
+    const std::optional<std::string_view> printed = PrintedText(text);
+    if (!printed)
+        return std::nullopt;
+    return ReadConsoleAnswer(*printed, name);
+}
+
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
@@ -231,10 +240,10 @@ RemoteOutcome RemoteConsole::PrintRead(std::string_view name, ConsoleReading& re
             pacer_.Learn(Original);
             return Take::Done;
         }
-        const std::optional<std::string_view> printed = PrintedText(*text);
-        if (!printed)
+        const std::optional<ConsoleReading> reads = PrintedReading(*text, name);
+        if (!reads)
             return Take::Ignore;
-        const ConsoleReading part = ReadConsoleAnswer(*printed, name);
+        const ConsoleReading& part = *reads;
         switch (part.What) {
         case Kind::Value:
             reading = part;
@@ -256,7 +265,7 @@ RemoteOutcome RemoteConsole::PrintRead(std::string_view name, ConsoleReading& re
             break;
         }
         // The originals broadcast the command they do not know.
-        if (ReadConsoleAnswer(*printed, command).What == Kind::Unknown) {
+        if (PrintedReading(*text, command)->What == Kind::Unknown) {
             noPrint = true;
             pacer_.Learn(Original);
             return Take::Done;
@@ -284,10 +293,10 @@ RemoteOutcome RemoteConsole::BareRead(std::string_view name, ConsoleReading& rea
             latched.reset();
             return ++emptyAnswers >= 2 ? Take::Unknown : Take::Again;
         }
-        const std::optional<std::string_view> printed = PrintedText(*text);
-        if (!printed)
+        const std::optional<ConsoleReading> reads = PrintedReading(*text, name);
+        if (!reads)
             return Take::Ignore;
-        const ConsoleReading part = ReadConsoleAnswer(*printed, name);
+        const ConsoleReading& part = *reads;
         switch (part.What) {
         case Kind::Value:
             reading = part;

@@ -74,6 +74,19 @@ std::string Print(const std::string& text)
     return Mark + "print\n" + text;
 }
 
+// Each answer to a request in turn: its datagrams' printed texts joined by
+// "|" ("-": none at all, a lost answer).
+void Script(ScriptedServer& server, const QStringList& answers)
+{
+    for (const QString& answer : answers) {
+        std::vector<std::string> datagrams;
+        if (answer != "-")
+            for (const QString& part : answer.split('|'))
+                datagrams.push_back(Print(part.toStdString()));
+        server.Answers.push_back(datagrams);
+    }
+}
+
 RemoteTiming Quick()
 {
     RemoteTiming timing;
@@ -459,13 +472,7 @@ private slots:
         ScriptedServer server;
         for (const QString& text : queued)
             server.Queued.push_back(Print(text.toStdString()));
-        for (const QString& answer : answers) {
-            std::vector<std::string> datagrams;
-            if (answer != "-")
-                for (const QString& part : answer.split('|'))
-                    datagrams.push_back(Print(part.toStdString()));
-            server.Answers.push_back(datagrams);
-        }
+        Script(server, answers);
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
@@ -614,13 +621,7 @@ private slots:
         QFETCH(QStringList, sent);
         QFETCH(unsigned, learned);
         ScriptedServer server;
-        for (const QString& answer : answers) {
-            std::vector<std::string> datagrams;
-            if (answer != "-")
-                for (const QString& part : answer.split('|'))
-                    datagrams.push_back(Print(part.toStdString()));
-            server.Answers.push_back(datagrams);
-        }
+        Script(server, answers);
         PaceRecord record = Knowing(known);
         RemoteTiming timing = Quick();
         timing.Total = 2500ms;  // the originals take a console command each 500 ms
