@@ -129,12 +129,13 @@ for target in sys.argv[5:]:
     rows = [("status without a password", lambda: wall(["status", at], turn, {"PATH": "/usr/bin"}),
              lambda: exchange(address, [(b"getstatus x", b"statusResponse")]), "bare getstatus")]
     if original:
-        reads = [(b"rcon " + password + b" " + v, v) for v in
-                 (b"vk_adminControl1", b"vk_adminControl2", b"vk_adminControl3", b"vk_adminControl4",
-                  b"vk_adminControl5", b"g_weaponDisable", b"g_forcePowerDisable", b"dmflags")]
+        # dmflags, the levels in one cvarlist by their common start, then the two that latch.
+        reads = [(b"rcon " + password + b" dmflags", b"dmflags"),
+                 (b"rcon " + password + b" cvarlist vk_adminControl*", b"cvar indexes")] + \
+                [(b"rcon " + password + b" " + v, v) for v in (b"g_weaponDisable", b"g_forcePowerDisable")]
         rows.append(("status with the password", lambda: wall(["status", at], turn),
                      lambda: exchange(address, [(b"getstatus x", b"statusResponse")] + reads, SPACING),
-                     "bare getstatus and 8 reads, 550 ms apart"))
+                     "bare getstatus, 3 reads and a cvarlist, 550 ms apart"))
     else:
         rows.append(("status with the password", lambda: wall(["status", at], turn),
                      lambda: exchange(address, [(b"getstatus x", b"statusResponse"),
