@@ -15,8 +15,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -62,9 +62,7 @@ void AddServerOptions(CLI::App& command, ServerOptions& options, bool several)
         ->check(CLI::Range(0.1, 3600.0));
 }
 
-// The password from the environment or a file, else (where asked for)
-// typed on the terminal; nothing without an error where none is given.
-// It never appears in a message.
+// A password file's first line (its line end, LF or CRLF, left out).
 std::optional<std::string> FirstLine(const std::string& path, std::string& error)
 {
     std::ifstream file(PathOf(path), std::ios::binary);
@@ -80,7 +78,8 @@ std::optional<std::string> FirstLine(const std::string& path, std::string& error
 
 // The password of the server being talked to: --password-file, else its
 // entry in the servers file, else the environment, else (where asked for)
-// typed on the terminal, once for all the servers that need it.
+// typed on the terminal, once for all the servers that need it; nothing
+// without an error where none is given. It never appears in a message.
 std::optional<std::string> Password(const ServerOptions& options, bool ask, std::string& error)
 {
     static std::optional<std::string> typed;
