@@ -153,6 +153,8 @@ mistake "bad.toml:3:12: servers.ffa.password: no entry \"nope\" in [passwords]" 
 mistake "servers.ffa has no address" $'[servers.ffa]\ngroups = ["public"]'
 mistake "unknown key server (the file has" $'[server.ffa]\naddress = "a.example"'
 mistake "servers.ffa.groups: \"all\" is no group name" $'[servers.ffa]\naddress = "a.example"\ngroups = ["all"]'
+# A name that would read as a list, a group or an address.
+mistake "servers.a,b: a server's name holds no blank" $'[servers."a,b"]\naddress = "a.example"'
 run status --servers "$work/none.toml" ffa
 check "--servers FILE that is not there (status)" "$status" 2
 grep -qF "cannot read the servers file" err && echo "ok: --servers FILE that is not there (message)" || fail "$(cat err)"
