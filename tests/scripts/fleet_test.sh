@@ -29,6 +29,10 @@ for server in ffa:maintained-new:shared duel:original-new:shared ctf:maintained-
     timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "${port[$name]}" "$password" 2>/dev/null &
     pids+=($!)
 done
+# An original server of the earlier game built without one of the variables.
+port[old]=$(free_port)
+timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" original-old "${port[old]}" shared g_weaponDisable= 2>/dev/null &
+pids+=($!)
 $peers fake silent >silent.port &
 pids+=($!)
 for _ in $(seq 100); do [ -s silent.port ] && break; sleep 0.05; done
@@ -60,6 +64,10 @@ password-file = "$work/ctf.pw"
 address = "127.0.0.1:${port[test]}"
 password = "shared"          # not its password: refused
 
+[servers.old]
+address = "127.0.0.1:${port[old]}"
+password = "shared"
+
 [servers.down]
 address = "127.0.0.1:$(cat silent.port)"
 groups = ["broken"]
@@ -81,16 +89,16 @@ check "status @public: the last line says how many" "$(tail -1 err)" "3 of 3 ser
 
 # @all: the refused password and the server that is down are said, each
 # with its reason; the others' findings stand; the worst status.
-run status --timeout 4 @all
+run status --timeout 6 @all
 check "status @all (status)" "$status" 2
-check "status @all: the findings of the servers that answered" "$(cut -d: -f1 out | uniq | tr '\n' ' ')" "ffa duel ctf "
+check "status @all: the findings of the servers that answered" "$(cut -d: -f1 out | uniq | tr '\n' ' ')" "ffa duel ctf old "
 grep -qF "test: the server refused the remote console password" err && echo "ok: status @all: the refusal, named" || fail "$(cat err)"
-grep -qx "3 of 5 servers done; failed: test (the server refused .*), down (no answer from .*)" err &&
+grep -qx "4 of 6 servers done; failed: test (the server refused .*), down (no answer from .*)" err &&
     echo "ok: status @all: the summary, each failure with its reason" || fail "status @all summary: $(tail -1 err)"
-run status --json --timeout 4 @all
+run status --json --timeout 6 @all
 check "status --json @all: a record per server, failures too" \
     "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); print([(r["server"], "findings" in r, "failure" in r) for r in d["servers"]])')" \
-    "[('ffa', True, False), ('duel', True, False), ('ctf', True, False), ('test', False, True), ('down', False, True)]"
+    "[('ffa', True, False), ('duel', True, False), ('ctf', True, False), ('test', False, True), ('old', True, False), ('down', False, True)]"
 
 # apply to a group: the same change on each, read back.
 run apply @usa dunmerle --tick "no fall damage"
@@ -119,6 +127,12 @@ wait "$first"
 check "two applies at once to overlapping groups (status)" "$? $second" "0 0"
 check "two applies at once to overlapping groups: every box on every server" \
     "$(held ffa shared dmflags) $(held ctf own dmflags) $(held duel shared dmflags)" "8 24 16"
+
+# A variable an original server lacks, read by itself there: said absent.
+run status old
+check "a variable an original lacks (status)" "$status" 0
+grep -qx "old: g_weaponDisable: not on this server" out && echo "ok: a variable an original lacks: not on this server" ||
+    fail "a variable an original lacks: $(cat out err)"
 
 # servers lists them; bash completes their names and groups.
 run servers

@@ -464,6 +464,12 @@ def run_broken(browser):
             check(f"{browser.name}: {kind}{state}: the window shows as written, and says why",
                   (shown, said.startswith("The calculator could not start") and "do not count" in said),
                   (["visible", True], True))
+    # A failure after the page has started: said too, as a stop.
+    open_link(browser, "skerrin.html")
+    browser.js("setTimeout(() => { throw new Error('a test failure'); })")
+    said = settled(browser, "return document.getElementById('note').textContent", "")
+    check(f"{browser.name}: a failure once started is said", said.startswith("The calculator stopped (")
+          and "a test failure" in said, True)
 
 
 def counted(browser):
