@@ -466,7 +466,9 @@ def run_broken(browser):
                   (["visible", True], True))
     # A failure after the page has started: said too, as a stop.
     open_link(browser, "skerrin.html")
-    browser.js("setTimeout(() => { throw new Error('a test failure'); })")
+    # (as the browser reports one: an ErrorEvent at the window; a throw from the
+    # driver's own script does not reach the page's handlers in Chromium)
+    browser.js("window.dispatchEvent(new ErrorEvent('error', {message: 'a test failure'}))")
     said = settled(browser, "return document.getElementById('note').textContent", "")
     check(f"{browser.name}: a failure once started is said", said.startswith("The calculator stopped (")
           and "a test failure" in said, True)
