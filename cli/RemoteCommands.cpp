@@ -433,10 +433,7 @@ int ResolveServers(ServerOptions& options)
     std::string error;
     if (!options.Server.empty())
         options.Servers = {options.Server};
-    // Addresses alone need no file: a mistake in it does not stop them.
-    const bool named = std::ranges::any_of(options.Servers, [](const std::string& word) {
-        return word.find_first_of(".:[") == std::string::npos || word.find_first_of(",@") != std::string::npos;
-    });
+    const bool named = NeedsServersFile(options.Servers);
     const std::string path = options.ServersFile.empty() ? DefaultServersFile() : options.ServersFile;
     static std::optional<ServersFile> file;  // the targets point into it
     file = named || !options.ServersFile.empty() ? ReadServersFile(path, !options.ServersFile.empty(), error)

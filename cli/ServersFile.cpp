@@ -80,7 +80,7 @@ ServersFile Read(const std::string& path, const std::string& text, bool holdsPas
         Wrong(path, error.source(), std::string(error.description()));
     }
     std::map<std::string, std::string> passwords;
-    std::vector<std::uint32_t> lines;  // where each server's table starts
+    std::vector<std::pair<std::uint32_t, ServerEntry>> entries;  // with the line its table starts on
     ServersFile file;
     file.Path = path;
     if (const toml::node* node = document.get("passwords")) {
@@ -107,21 +107,14 @@ ServersFile Read(const std::string& path, const std::string& text, bool holdsPas
                 Wrong(path, value.source(), "servers." + name + " is a table: [servers." + name + "]");
             if (name.empty() || name.find_first_of(" ,@:[].") != std::string::npos)
                 Wrong(path, value.source(), "servers." + name + ": a server's name holds no blank, ',', '@', ':', '.' or brackets");
-            ServerEntry entry;
+            ServerEntry& entry = entries.emplace_back(table->source().begin.line, ServerEntry{}).second;
             ReadServer(path, name, *table, passwords, entry);
-            file.Servers.push_back(std::move(entry));
-            lines.push_back(table->source().begin.line);
         }
     }
     // In the file's order (toml++ keeps a table's keys sorted).
-    std::vector<std::size_t> order(file.Servers.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return lines[i]; });
-    std::vector<ServerEntry> sorted;
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(file.Servers[i]));
-    file.Servers = std::move(sorted);
+    std::ranges::stable_sort(entries, {}, &std::pair<std::uint32_t, ServerEntry>::first);
+    for (auto& [line, entry] : entries)
+        file.Servers.push_back(std::move(entry));
     return file;
 }
 
@@ -131,6 +124,13 @@ bool LooksLikeAddress(const std::string& word)
 }
 
 }  // namespace
+
+bool NeedsServersFile(const std::vector<std::string>& words)
+{
+    return std::ranges::any_of(words, [](const std::string& word) {
+        return word.find_first_of(",@") != std::string::npos || !LooksLikeAddress(word);
+    });
+}
 
 const ServerEntry* ServersFile::Find(const std::string& name) const
 {

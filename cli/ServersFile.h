@@ -56,6 +56,10 @@ struct Target {
     std::string Address;
     const ServerEntry* Entry = nullptr;
 };
+// Whether any word needs the servers file: a name, @GROUP or a list, where
+// addresses alone need none (so a mistake in the file does not stop them).
+bool NeedsServersFile(const std::vector<std::string>& words);
+
 // The servers the words name, in the order given, each once: names from the
 // file, @GROUP, @all, several in one word joined by ',', or addresses.
 // Nothing, with the reason, for a name or group the file lacks.
