@@ -375,7 +375,9 @@ def clicks():
     screen = term.screen.display
     row, column = find(screen, "Bryar Pistol")
     term.click(row, column + len("Bryar Pistol") - 1)  # the caption's last letter
-    screen = term.drain(lambda: "[x] Bryar Pistol" in "\n".join(term.screen.display))
+    # Until the line too is drawn again: a slow build may be read between the two.
+    screen = term.drain(lambda: "[x] Bryar Pistol" in "\n".join(term.screen.display)
+                        and line_shown(term.screen.display) == 'set g_weaponDisable "16"')
     check("a click on a caption's last letter ticks its box", (ticked(screen), line_shown(screen)),
           ({"Bryar Pistol"}, 'set g_weaponDisable "16"'))
     row, column = find(screen, "[ ] Rocket Launcher")
