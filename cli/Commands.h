@@ -90,6 +90,10 @@ struct Change {
 // The change, or nothing with status set to the usage error's.
 std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
 
+// Makes the change in a configuration file, as edit does, every line said
+// after prefix (a server's "NAME: " where the change is made for one).
+int EditFile(const std::string& file, const Change& change, bool dryRun, const std::string& prefix = {});
+
 // Whether the request names a change (else edit and apply open the picker).
 bool ChangeGiven(const ChangeRequest& request);
 // The variable that edit or apply without a change opens the picker on;

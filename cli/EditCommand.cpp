@@ -21,17 +21,27 @@ struct EditRequest {
     bool DryRun = false;
 };
 
+// A failure said after a server's prefix, else as the program's own.
+int FailureAt(const std::string& prefix, const std::string& message)
+{
+    if (prefix.empty())
+        return Failure(message);
+    std::cerr << prefix << message << '\n';
+    return UsageError;
+}
+
 // The file opened and the edit of the variable planned; a status other
 // than Understood when the file cannot be read or the edit is refused.
-int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFile& edited, EditPlan& plan)
+int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFile& edited, EditPlan& plan,
+                const std::string& prefix = {})
 {
     if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
-        return Failure("cannot edit " + Quoted(file) + ": " + reason);
+        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason);
     plan = PlanEdit(edited.Read(), variable);
     if (edited.Read().bad())
-        return Failure("cannot read " + Quoted(file));
+        return FailureAt(prefix, "cannot read " + Quoted(file));
     if (!plan.Refusal.empty()) {
-        std::cerr << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
+        std::cerr << prefix << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
         return UsageError;
     }
     return Understood;
@@ -51,16 +61,18 @@ std::optional<std::uint32_t> OldValue(const EditPlan& plan, const std::string& w
     return old;
 }
 
-int EditWith(const EditRequest& request, const Change* change)
+}  // namespace
+
+int EditFile(const std::string& file, const Change& edit, bool dryRun, const std::string& prefix)
 {
+    const Change* change = &edit;
     const VariableMatch* variable = &change->Variable;
-    const std::string& file = request.File;
     EditedFile edited;
     EditPlan plan;
-    if (const int opened = OpenAndPlan(file, *variable, edited, plan); opened != Understood)
+    if (const int opened = OpenAndPlan(file, *variable, edited, plan, prefix); opened != Understood)
         return opened;
 
-    const std::string where = file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
+    const std::string where = prefix + file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
     const std::optional<std::uint32_t> old = OldValue(plan, where, !change->Given);
     if (!old && !change->Given)
         return Problems;
@@ -78,22 +90,23 @@ int EditWith(const EditRequest& request, const Change* change)
     }
 
     if (NeedsHandEdit(plan)) {
-        std::cerr << file << ": a start script without a server command line to take " << variable->Name()
+        std::cerr << prefix << file << ": a start script without a server command line to take " << variable->Name()
                   << ": add " << CommandLineWords(*variable, value)
                   << " to the line that starts the server; nothing written\n";
         return UsageError;
     }
     if (plan.ByteOrderMark)
-        std::cerr << file << ":1: starts with a UTF-8 byte-order mark; kept\n";
+        std::cerr << prefix << file << ":1: starts with a UTF-8 byte-order mark; kept\n";
     const std::string replacement = Replacement(plan, *variable, value);
-    if (request.DryRun) {
+    if (dryRun) {
         WriteEditDiff(edited.Read(), std::cout, plan, replacement, file);
         return Understood;
     }
     const std::string reason =
         edited.Replace([&](std::ostream& out) { return CopyEdited(edited.Read(), out, plan, replacement); });
-    if (!reason.empty())
-        return Failure("cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged");
+    if (!reason.empty()) {
+        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged");
+    }
 
     const std::string was = plan.Line == 0 ? "(unset)"
                             : old          ? std::to_string(before)
@@ -105,6 +118,13 @@ int EditWith(const EditRequest& request, const Change* change)
         std::cout << ": " << changed;
     std::cout << '\n';
     return Understood;
+}
+
+namespace {
+
+int EditWith(const EditRequest& request, const Change* change)
+{
+    return EditFile(request.File, *change, request.DryRun);
 }
 
 // The file's value of the variable, for the picker to start from; it is

@@ -1,6 +1,7 @@
 // The commands that talk to a running server: status and apply.
 #include "Commands.h"
 
+#include "Drift.h"
 #include "EditedFile.h"
 #include "Explainer.h"
 #include "HiddenInput.h"
@@ -214,8 +215,10 @@ class Findings {
 public:
     Findings(std::string where, bool asJson) : where_(std::move(where)), json_(asJson) {}
 
-    // The running value, and the one that waits for the next map where there is one.
-    void Add(const VariableMatch& variable, std::string_view text, const std::optional<std::string>& latchedText)
+    // The running value, and the one that waits for the next map where there
+    // is one; beside them, what the server's file sets, where it has one.
+    void Add(const VariableMatch& variable, std::string_view text, const std::optional<std::string>& latchedText,
+             const std::optional<FileSetting>& file)
     {
         const std::optional<std::uint32_t> value = ParseValue(text);
         if (!value) {
@@ -239,6 +242,8 @@ public:
                             {"unknown_bits", decoded.UnknownBits}};
             if (next)
                 finding["latched"] = {{"value", *latched}, {"captions", CaptionsOf(*next)}, {"unknown_bits", next->UnknownBits}};
+            if (file)
+                finding["file"] = DriftRecord(*file, latched.value_or(*value));
             findings_.push_back(std::move(finding));
         } else {
             std::string line = where_ + variable.Name() + " = " + std::to_string(*value) + ":";
@@ -247,6 +252,8 @@ public:
                 line += "; from the next map " + std::to_string(*latched) + ":";
                 AppendCaptions(line, *latched, *next);
             }
+            if (file)
+                line += DriftNote(*file, latched.value_or(*value));
             std::cout << line << '\n' << std::flush;
         }
         if (!decoded.UnknownBits.empty())
@@ -393,6 +400,11 @@ int Status(const ServerOptions& options, bool asJson, json* records)
             outcome != RemoteOutcome::Answered)
             return Failed(connection, outcome);
     Findings findings(connection.Where, asJson);
+    // A value the server's own file does not set is lost at its next restart.
+    const ServerEntry* entry = options.Current->Entry;
+    const auto fileSetting = [&](const VariableMatch& variable) {
+        return entry && entry->Config ? std::optional(FileSettingOf(*entry->Config, variable)) : std::nullopt;
+    };
     for (const CatalogEntry& calculator : Catalog()) {
         std::vector<std::string> missing;
         for (std::size_t i = 0; i < calculator.Variables.size(); ++i) {
@@ -400,9 +412,9 @@ int Status(const ServerOptions& options, bool asJson, json* records)
             if (absent.contains(variable.Name()))
                 missing.push_back(variable.Name());
             else if (const VariableList::Held* held = list.Find(variable.Name()))
-                findings.Add(variable, held->Value, held->Latched);
+                findings.Add(variable, held->Value, held->Latched, fileSetting(variable));
             else if (const std::optional<std::string> shown = answer.Value(variable.Name()))
-                findings.Add(variable, *shown, std::nullopt);
+                findings.Add(variable, *shown, std::nullopt, fileSetting(variable));
         }
         findings.Absent(calculator, missing);
     }
@@ -492,6 +504,7 @@ struct ApplyRequest {
     ServerOptions Server;
     ChangeRequest Change;
     bool DryRun = false;
+    bool Persist = false;
 };
 
 int ApplyToEach(ApplyRequest& request, const Change& change);
@@ -633,6 +646,31 @@ int PickAndApply(ApplyRequest& request)
     return ApplyToEach(request, *change);
 }
 
+// The same change of boxes in the server's own file, once the server holds
+// it, with every care of edit. Where the file cannot take it, the live
+// change stays, and the status says it will not outlast a restart.
+int Persisted(const ApplyRequest& request, const Change& change)
+{
+    const Target& target = *request.Server.Current;
+    const std::string where = ShownText(target.Shown) + ": ";
+    if (EditFile(*target.Entry->Config, change, request.DryRun, where) == Understood)
+        return Understood;
+    std::cerr << where << change.Variable.Name() << ": "
+              << (request.DryRun ? "its file would not take the change (dry run)"
+                                 : "the server holds the change, but its file does not: the next restart undoes it")
+              << '\n';
+    return UsageError;
+}
+
+// --persist needs every server's file before anything is sent.
+int EachHasFile(const ServerOptions& options)
+{
+    for (const Target& target : options.Targets)
+        if (!target.Entry || !target.Entry->Config)
+            return Usage("--persist: the servers file names no config for " + Quoted(target.Shown) + ": nothing sent");
+    return Understood;
+}
+
 // The same change of boxes on each server, each with its own read, change,
 // read back and quiet spell.
 int ApplyToEach(ApplyRequest& request, const Change& change)
@@ -642,7 +680,8 @@ int ApplyToEach(ApplyRequest& request, const Change& change)
         const std::optional<std::string> password = Password(request.Server, true, error);
         if (!password)
             return Failure(error.empty() ? "the remote console password is needed" : error);
-        return ApplyWith(request, &change, *password);
+        const int status = ApplyWith(request, &change, *password);
+        return status == Understood && request.Persist ? Persisted(request, change) : status;
     });
 }
 
@@ -650,6 +689,9 @@ int Apply(ApplyRequest& request)
 {
     if (const int resolved = ResolveServers(request.Server); resolved != Understood)
         return resolved;
+    if (request.Persist)
+        if (const int status = EachHasFile(request.Server); status != Understood)
+            return status;
     if (!ChangeGiven(request.Change))
         return PickAndApply(request);
     int status = Understood;
@@ -686,6 +728,9 @@ Runner SetupApply(CLI::App& command)
     auto request = std::make_shared<ApplyRequest>();
     command.add_flag("--dry-run", request->DryRun,
                      "Print the change and the command it would send; send nothing that changes the server");
+    command.add_flag("--persist", request->Persist,
+                     "Once the server holds the change, make it in the server's file too (its config in the servers "
+                     "file), so that a restart keeps it");
     AddServerOptions(command, request->Server, false);
     AddChangeOptions(command, request->Change);
     command.footer("Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the "

@@ -14,6 +14,17 @@
 
 namespace {
 
+// A file the servers file names: a relative path is taken from the servers
+// file's own folder, as wherever the command is run.
+std::string Beside(const std::string& serversFile, const std::string& named)
+{
+    const std::filesystem::path given = PathOf(named);
+    if (named.empty() || given.is_absolute())
+        return named;
+    const std::u8string joined = (PathOf(serversFile).parent_path() / given).u8string();
+    return std::string(joined.begin(), joined.end());
+}
+
 // A mistake in the file, where it is: FILE:LINE:COLUMN: what (the key).
 struct Mistake {
     std::string Text;
@@ -58,9 +69,9 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
                 Wrong(path, node.source(), where + ": no entry \"" + named + "\" in [passwords]");
             entry.Password = found->second;
         } else if (field == "password-file") {
-            entry.PasswordFile = Text(path, node, where);
+            entry.PasswordFile = Beside(path, Text(path, node, where));
         } else if (field == "config") {
-            entry.Config = Text(path, node, where);
+            entry.Config = Beside(path, Text(path, node, where));
         } else {
             Wrong(path, key.source(), "unknown key " + where + " (a server has address, groups, password, password-file, config)");
         }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Several servers in one command, named in a servers file: scripted servers
 # of three dialects (two sharing a password entry, one with a password file
-# of its own), one that refuses the password, and an address where nothing
-# answers. status and apply over names, groups, @all and lists; each value
+# of its own), one that refuses the password, an address where nothing
+# answers, and two of Debian's openarena-server, each on its own port and
+# home folder. status and apply over names, groups, @all and lists; each value
 # read back by an exchange of the test's own. Then servers files with a
 # mistake each, said with its line, column and key; and a file that holds a
-# password and that others may read, refused.
+# password and that others may read, refused. Last, the live value beside
+# the server's own file: the difference said, apply --persist, and a real
+# server restarted.
 #   fleet_test.sh BITMASKCALC COMPLETION
 set -uo pipefail
 program=$(realpath "$1")
@@ -35,10 +38,27 @@ timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" original-old "${port[o
 pids+=($!)
 $peers fake silent >silent.port &
 pids+=($!)
-for _ in $(seq 100); do [ -s silent.port ] && break; sleep 0.05; done
-for name in "${!port[@]}"; do
-    for _ in $(seq 50); do $peers ask "${port[$name]}" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.1; done
+# Real servers, each running the settings of its home's server.cfg.
+declare -A real
+start_real() {  # NAME
+    HOME=$work/home-$1 timeout 600 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 \
+        +set net_port "${port[$1]}" +set rconpassword shared +set sv_master1 "" +exec server.cfg +map oa_dm1 \
+        >>"$work/$1.log" 2>&1 &
+    real[$1]=$!
+    pids+=($!)
+}
+for name in oa1 oa2; do
+    port[$name]=$(free_port)
+    mkdir -p "$work/home-$name/.openarena/baseoa"
+    printf '// %s\nseta dmflags "0"\r\nseta sv_hostname "%s"\r\n' "$name" "$name" >"$work/home-$name/.openarena/baseoa/server.cfg"
+    start_real "$name"
 done
+for _ in $(seq 100); do [ -s silent.port ] && break; sleep 0.05; done
+up() {  # NAME: waits until the server answers
+    for _ in $(seq 120); do $peers ask "${port[$1]}" 127.0.0.99 getstatus >/dev/null 2>&1 && return; sleep 0.25; done
+    fail "$1 did not start: $(tail -3 "$work/$1.log" 2>/dev/null)"
+}
+for name in "${!port[@]}"; do up "$name"; done
 printf 'own\n' >"$work/ctf.pw"
 cat >"$work/config/bitmaskcalc/servers.toml" <<EOF
 # The community's servers.
@@ -49,6 +69,7 @@ shared = "shared"
 address = "127.0.0.1:${port[ffa]}"
 groups = ["public", "usa"]
 password = "shared"
+config = "ffa.cfg"           # beside this file
 
 [servers.duel]
 address = "127.0.0.1:${port[duel]}"
@@ -72,7 +93,20 @@ password = "shared"
 address = "127.0.0.1:$(cat silent.port)"
 groups = ["broken"]
 password = "shared"
+
+[servers.oa1]
+address = "127.0.0.1:${port[oa1]}"
+groups = ["real"]
+password = "shared"
+config = "$work/home-oa1/.openarena/baseoa/server.cfg"
+
+[servers.oa2]
+address = "127.0.0.1:${port[oa2]}"
+groups = ["real"]
+password = "shared"
+config = "$work/home-oa2/.openarena/baseoa/server.cfg"
 EOF
+printf '// the FFA server\nseta dmflags "0"     // no flags\nseta g_forcePowerDisable "0"\n' >"$work/config/bitmaskcalc/ffa.cfg"
 chmod 600 "$work/config/bitmaskcalc/servers.toml"
 held() {  # NAME PASSWORD VARIABLE: what the server holds, by the test's own exchange
     ASK_SPACING=0.6 $peers read "${port[$1]}" "127.0.0.$((RANDOM % 200 + 20))" "$2" "$3"
@@ -91,14 +125,14 @@ check "status @public: the last line says how many" "$(tail -1 err)" "3 of 3 ser
 # with its reason; the others' findings stand; the worst status.
 run status --timeout 6 @all
 check "status @all (status)" "$status" 2
-check "status @all: the findings of the servers that answered" "$(cut -d: -f1 out | uniq | tr '\n' ' ')" "ffa duel ctf old "
+check "status @all: the findings of the servers that answered" "$(cut -d: -f1 out | uniq | tr '\n' ' ')" "ffa duel ctf old oa1 oa2 "
 grep -qF "test: the server refused the remote console password" err && echo "ok: status @all: the refusal, named" || fail "$(cat err)"
-grep -qx "4 of 6 servers done; failed: test (the server refused .*), down (no answer from .*)" err &&
+grep -qx "6 of 8 servers done; failed: test (the server refused .*), down (no answer from .*)" err &&
     echo "ok: status @all: the summary, each failure with its reason" || fail "status @all summary: $(tail -1 err)"
 run status --json --timeout 6 @all
 check "status --json @all: a record per server, failures too" \
     "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); print([(r["server"], "findings" in r, "failure" in r) for r in d["servers"]])')" \
-    "[('ffa', True, False), ('duel', True, False), ('ctf', True, False), ('test', False, True), ('old', True, False), ('down', False, True)]"
+    "[('ffa', True, False), ('duel', True, False), ('ctf', True, False), ('test', False, True), ('old', True, False), ('down', False, True), ('oa1', True, False), ('oa2', True, False)]"
 
 # apply to a group: the same change on each, read back.
 run apply @usa dunmerle --tick "no fall damage"
@@ -185,5 +219,78 @@ printf '[servers.ffa]\naddress = "127.0.0.1:%s"\n' "${port[ffa]}" >plain.toml
 chmod 644 plain.toml
 BITMASKCALC_RCON_PASSWORD=shared run status --servers plain.toml ffa
 check "a file without passwords, readable by all (status)" "$status" 0
+
+# The live value beside the server's own file. ffa holds 8 (and 32 waiting
+# for the next map); its file sets dmflags 0 and leaves g_weaponDisable unset.
+run status ffa
+check "drift (status)" "$status" 0
+grep -qx "ffa: dmflags = 8: No Fall Damage (the file sets 0: a restart brings 0 back)" out &&
+    echo "ok: drift: the file's other value, said" || fail "drift: $(cat out err)"
+grep -q "^ffa: g_weaponDisable = 0: none; from the next map 32: .* (the file does not set it: a restart brings the server's default back)$" out &&
+    echo "ok: drift: a latched value, against a file that leaves it unset" || fail "drift, latched: $(cat out err)"
+grep -q "^ffa: g_forcePowerDisable = 0: none$" out && echo "ok: drift: none where the file agrees" || fail "no drift: $(cat out)"
+run status --json ffa
+check "drift in --json" \
+    "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); f = {f["variable"]: f.get("file", {}).get("differs") for f in d["findings"]}; print(f["dmflags"], f["g_weaponDisable"], f["g_forcePowerDisable"])')" \
+    "True True False"
+
+# apply --persist: the live change, then the same boxes in the file, every other byte kept.
+run apply --persist ffa dunmerle --tick "fixed fov"
+check "apply --persist (status)" "$status" 0
+check "apply --persist (output)" "$(cat out)" "ffa: dmflags = 8 -> 24: +Fixed FOV
+ffa: $work/config/bitmaskcalc/ffa.cfg:2: dmflags = 0 -> 16: +Fixed FOV"
+check "apply --persist: the server holds it" "$(held ffa shared dmflags)" "24"
+check "apply --persist: the file's bytes" "$(od -c "$work/config/bitmaskcalc/ffa.cfg")" \
+    "$(printf '// the FFA server\nseta dmflags "16"     // no flags\nseta g_forcePowerDisable "0"\n' | od -c)"
+# Already so on the server: the file still takes it.
+run apply --persist ffa dunmerle --tick "no fall damage"
+check "apply --persist, already so live (status and file)" "$status $(grep dmflags "$work/config/bitmaskcalc/ffa.cfg")" \
+    '0 seta dmflags "24"     // no flags'
+# A server the servers file gives no file: refused before anything is sent.
+run apply --persist duel,ffa dunmerle --tick "weapon stay"
+check "apply --persist without a file (status)" "$status" 2
+grep -qF -- "--persist: the servers file names no config for 'duel': nothing sent" err &&
+    echo "ok: apply --persist without a file (message)" || fail "$(cat err)"
+check "apply --persist without a file: nothing sent" "$(held duel shared dmflags) $(held ffa shared dmflags)" "16 24"
+# A file that cannot be changed: the live change stays, and the status says it will not last.
+persist_refused() {  # HOW: the file ffa.cfg, refused
+    local before
+    before=$(md5sum "$work/config/bitmaskcalc/ffa.cfg")
+    check "$1: a file that cannot be changed (status)" "$status" 2
+    check "$1: the live change stays" "$(held ffa shared dmflags)" "$2"
+    grep -qx "ffa: dmflags: the server holds the change, but its file does not: the next restart undoes it" err &&
+        echo "ok: $1: not persisted, said" || fail "$1: $(cat err)"
+    check "$1: the file unchanged" "$(md5sum "$work/config/bitmaskcalc/ffa.cfg")" "$before"
+}
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+    unshare --mount bash -c 'mount --bind "$2" "$2" && mount -o remount,ro,bind "$2" && "$1" apply --persist ffa dunmerle --untick "fixed fov"' \
+        _ "$program" "$work/config/bitmaskcalc" >out 2>err
+    status=$?
+    persist_refused "read-only file system" 8
+elif [ "$(id -u)" -ne 0 ]; then
+    chmod 444 "$work/config/bitmaskcalc/ffa.cfg"
+    run apply --persist ffa dunmerle --untick "fixed fov"
+    persist_refused "read-only file" 8
+    chmod 644 "$work/config/bitmaskcalc/ffa.cfg"
+fi
+ln "$work/config/bitmaskcalc/ffa.cfg" "$work/second-name.cfg"
+run apply --persist ffa dunmerle --tick "fixed fov"
+persist_refused "a file with two names" 24
+rm "$work/second-name.cfg"
+
+# A real server restarted: the change made with --persist survives it, one made without does not.
+run apply --persist oa1 dunmerle --tick "no fall damage"
+check "apply --persist to a real server (status)" "$status" 0
+run apply oa1 dunmerle --tick "fixed fov"
+check "apply to a real server (status)" "$status" 0
+run status oa1
+grep -qx "oa1: dmflags = 24: No Fall Damage, Fixed FOV (the file sets 8: a restart brings 8 back)" out &&
+    echo "ok: a real server's drift, said" || fail "a real server's drift: $(grep dmflags out) $(cat err)"
+kill "${real[oa1]}"
+wait "${real[oa1]}" 2>/dev/null
+start_real oa1
+up oa1
+check "a real server restarted: the --persist change survived, the other did not" "$(held oa1 shared dmflags)" "8"
+check "the other real server untouched" "$(held oa2 shared dmflags)" "0"
 
 finish

@@ -1,0 +1,78 @@
+#include "Drift.h"
+
+#include "Bitmask.h"
+#include "Editor.h"
+#include "Explainer.h"
+#include "EditedFile.h"
+
+#include <fstream>
+
+FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable)
+{
+    FileSetting setting;
+    setting.Path = path;
+    std::ifstream file(PathOf(path), std::ios::binary);
+    if (!file) {
+        setting.Unknown = "cannot read it";
+        return setting;
+    }
+    const EditPlan plan = PlanEdit(file, variable);
+    if (file.bad())
+        setting.Unknown = "cannot read it";
+    else if (!plan.Refusal.empty())
+        setting.Unknown = "line " + std::to_string(plan.RefusalLine) + ": " + plan.Refusal;
+    setting.Line = plan.Line;
+    if (plan.Line != 0)
+        setting.Value = plan.OldValue.value_or("");
+    return setting;
+}
+
+namespace {
+
+enum class Restart { Keeps, Changes, DefaultBack, Unknown };
+
+// What a restart does to the live value, and the file's value where it sets one.
+Restart AtRestart(const FileSetting& setting, std::uint32_t live, std::optional<std::uint32_t>& sets)
+{
+    if (!setting.Unknown.empty())
+        return Restart::Unknown;
+    if (setting.Line == 0)
+        // Unset, a restart brings the server's default: 0 on the stock
+        // engines, so only another live value is said to go.
+        return live == 0 ? Restart::Keeps : Restart::DefaultBack;
+    sets = ParseValue(*setting.Value);
+    return sets && *sets == live ? Restart::Keeps : Restart::Changes;
+}
+
+}  // namespace
+
+std::string DriftNote(const FileSetting& setting, std::uint32_t live)
+{
+    std::optional<std::uint32_t> sets;
+    switch (AtRestart(setting, live, sets)) {
+    case Restart::Keeps:
+        return {};
+    case Restart::Unknown:
+        return " (the file cannot tell what a restart brings: " + setting.Unknown + ")";
+    case Restart::DefaultBack:
+        return " (the file does not set it: a restart brings the server's default back)";
+    case Restart::Changes:
+        break;
+    }
+    const std::string value = sets ? std::to_string(*sets) : "\"" + Printable(*setting.Value) + "\"";
+    return " (the file sets " + value + ": a restart brings " + value + " back)";
+}
+
+nlohmann::json DriftRecord(const FileSetting& setting, std::uint32_t live)
+{
+    std::optional<std::uint32_t> sets;
+    const Restart restart = AtRestart(setting, live, sets);
+    nlohmann::json record = {{"path", setting.Path}};
+    record["line"] = setting.Line ? nlohmann::json(setting.Line) : nlohmann::json(nullptr);
+    record["value"] = sets ? nlohmann::json(*sets) : setting.Value ? nlohmann::json(*setting.Value) : nlohmann::json(nullptr);
+    if (restart == Restart::Unknown)
+        record["unknown"] = setting.Unknown;
+    else
+        record["differs"] = restart != Restart::Keeps;
+    return record;
+}
