@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,14 @@ inline constexpr int Problems = 1;
 inline constexpr int UsageError = 2;
 // The picker left without accepting: nothing printed, written or sent.
 inline constexpr int Cancelled = 3;
+
+// Where a command's lines go: the program's own streams, or one server's
+// buffers where several servers are talked to at once.
+struct Voice {
+    std::ostream& Out;
+    std::ostream& Err;
+};
+inline const Voice Terminal{std::cout, std::cerr};
 
 // A command declares its options on its own subcommand; what it returns
 // runs the command once the whole line is parsed.
@@ -92,7 +101,8 @@ std::optional<Change> ChangeOf(const ChangeRequest& request, int& status);
 
 // Makes the change in a configuration file, as edit does, every line said
 // after prefix (a server's "NAME: " where the change is made for one).
-int EditFile(const std::string& file, const Change& change, bool dryRun, const std::string& prefix = {});
+int EditFile(const std::string& file, const Change& change, bool dryRun, const std::string& prefix = {},
+             const Voice& voice = Terminal);
 
 // Whether the request names a change (else edit and apply open the picker).
 bool ChangeGiven(const ChangeRequest& request);

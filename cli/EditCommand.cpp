@@ -22,26 +22,26 @@ struct EditRequest {
 };
 
 // A failure said after a server's prefix, else as the program's own.
-int FailureAt(const std::string& prefix, const std::string& message)
+int FailureAt(const std::string& prefix, const std::string& message, std::ostream& err)
 {
     if (prefix.empty())
         return Failure(message);
-    std::cerr << prefix << message << '\n';
+    err << prefix << message << '\n';
     return UsageError;
 }
 
 // The file opened and the edit of the variable planned; a status other
 // than Understood when the file cannot be read or the edit is refused.
 int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFile& edited, EditPlan& plan,
-                const std::string& prefix = {})
+                const std::string& prefix = {}, std::ostream& err = std::cerr)
 {
     if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
-        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason);
+        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason, err);
     plan = PlanEdit(edited.Read(), variable);
     if (edited.Read().bad())
-        return FailureAt(prefix, "cannot read " + Quoted(file));
+        return FailureAt(prefix, "cannot read " + Quoted(file), err);
     if (!plan.Refusal.empty()) {
-        std::cerr << prefix << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
+        err << prefix << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
         return UsageError;
     }
     return Understood;
@@ -50,12 +50,13 @@ int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFi
 // The file's value of the variable; where no line sets it, ticks start
 // from nothing. Nothing, and said at where when asked, when the line holds
 // no value.
-std::optional<std::uint32_t> OldValue(const EditPlan& plan, const std::string& where, bool said)
+std::optional<std::uint32_t> OldValue(const EditPlan& plan, const std::string& where, bool said,
+                                      std::ostream& err = std::cerr)
 {
     const std::optional<std::uint32_t> old =
         plan.Line == 0 ? std::optional<std::uint32_t>(0) : ParseValue(plan.OldValue.value_or(""));
     if (!old && said)
-        std::cerr << where << ": "
+        err << where << ": "
                   << (plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\" is not a value" : std::string("no value"))
                   << ": nothing written (--value N replaces it)\n";
     return old;
@@ -63,17 +64,17 @@ std::optional<std::uint32_t> OldValue(const EditPlan& plan, const std::string& w
 
 }  // namespace
 
-int EditFile(const std::string& file, const Change& edit, bool dryRun, const std::string& prefix)
+int EditFile(const std::string& file, const Change& edit, bool dryRun, const std::string& prefix, const Voice& voice)
 {
     const Change* change = &edit;
     const VariableMatch* variable = &change->Variable;
     EditedFile edited;
     EditPlan plan;
-    if (const int opened = OpenAndPlan(file, *variable, edited, plan, prefix); opened != Understood)
+    if (const int opened = OpenAndPlan(file, *variable, edited, plan, prefix, voice.Err); opened != Understood)
         return opened;
 
     const std::string where = prefix + file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
-    const std::optional<std::uint32_t> old = OldValue(plan, where, !change->Given);
+    const std::optional<std::uint32_t> old = OldValue(plan, where, !change->Given, voice.Err);
     if (!old && !change->Given)
         return Problems;
     const std::uint32_t before = old.value_or(0);
@@ -82,41 +83,41 @@ int EditFile(const std::string& file, const Change& edit, bool dryRun, const std
     const CalculatorDefinition& definition = *variable->Calculator->Definition;
     const Decoded decoded = Decode(definition, value);
     if (!decoded.UnknownBits.empty())
-        std::cerr << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded)
+        voice.Err << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded)
                   << "; kept\n";
     if (plan.Line != 0 && old && before == value) {
-        std::cout << where << " = " << value << ", already so: nothing written\n";
+        voice.Out << where << " = " << value << ", already so: nothing written\n";
         return Understood;
     }
 
     if (NeedsHandEdit(plan)) {
-        std::cerr << prefix << file << ": a start script without a server command line to take " << variable->Name()
+        voice.Err << prefix << file << ": a start script without a server command line to take " << variable->Name()
                   << ": add " << CommandLineWords(*variable, value)
                   << " to the line that starts the server; nothing written\n";
         return UsageError;
     }
     if (plan.ByteOrderMark)
-        std::cerr << prefix << file << ":1: starts with a UTF-8 byte-order mark; kept\n";
+        voice.Err << prefix << file << ":1: starts with a UTF-8 byte-order mark; kept\n";
     const std::string replacement = Replacement(plan, *variable, value);
     if (dryRun) {
-        WriteEditDiff(edited.Read(), std::cout, plan, replacement, file);
+        WriteEditDiff(edited.Read(), voice.Out, plan, replacement, file);
         return Understood;
     }
     const std::string reason =
         edited.Replace([&](std::ostream& out) { return CopyEdited(edited.Read(), out, plan, replacement); });
     if (!reason.empty()) {
-        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged");
+        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged", voice.Err);
     }
 
     const std::string was = plan.Line == 0 ? "(unset)"
                             : old          ? std::to_string(before)
                             : plan.OldValue ? "\"" + Printable(*plan.OldValue) + "\""
                                             : "(no value)";
-    std::cout << where << " = " << was << " -> " << value;
+    voice.Out << where << " = " << was << " -> " << value;
     const std::string changed = ChangedBoxes(definition, before, value);
     if (!changed.empty())
-        std::cout << ": " << changed;
-    std::cout << '\n';
+        voice.Out << ": " << changed;
+    voice.Out << '\n';
     return Understood;
 }
 

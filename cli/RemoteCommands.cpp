@@ -9,6 +9,10 @@
 #include "ServerTurns.h"
 #include "ServersFile.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/this_coro.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +23,6 @@
 #include <functional>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace Commands {
 
@@ -39,9 +42,8 @@ struct ServerOptions {
     std::string ServersFile;
     std::string PasswordFile;
     double Timeout = 5;
-    // The servers named, once resolved; the one being talked to.
+    // The servers named, once resolved.
     std::vector<Target> Targets;
-    const Target* Current = nullptr;
 };
 
 constexpr const char* ServerHelp =
@@ -77,14 +79,14 @@ std::optional<std::string> FirstLine(const std::string& path, std::string& error
     return line;
 }
 
-// The password of the server being talked to: --password-file, else its
-// entry in the servers file, else the environment, else (where asked for)
-// typed on the terminal, once for all the servers that need it; nothing
-// without an error where none is given. It never appears in a message.
-std::optional<std::string> Password(const ServerOptions& options, bool ask, std::string& error)
+// A server's password: --password-file, else its entry in the servers
+// file, else the environment, else (where asked for) typed on the terminal,
+// once for all the servers that need it; nothing without an error where
+// none is given. It never appears in a message.
+std::optional<std::string> Password(const ServerOptions& options, const Target& target, bool ask, std::string& error)
 {
     static std::optional<std::string> typed;
-    const ServerEntry* entry = options.Current ? options.Current->Entry : nullptr;
+    const ServerEntry* entry = target.Entry;
     std::optional<std::string> password;
     if (!options.PasswordFile.empty()) {
         password = FirstLine(options.PasswordFile, error);
@@ -101,8 +103,7 @@ std::optional<std::string> Password(const ServerOptions& options, bool ask, std:
     } else if (typed) {
         password = typed;
     } else if (ask) {
-        password = typed = AskHidden("Remote console password for " +
-                                     ShownText(options.Current ? options.Current->Shown : std::string()) + ": ");
+        password = typed = AskHidden("Remote console password for " + ShownText(target.Shown) + ": ");
         if (!password) {
             error = "the remote console password is needed: set " + std::string(PasswordVariable) +
                     ", give --password-file FILE, or run it on a terminal";
@@ -127,37 +128,44 @@ std::optional<std::string> Password(const ServerOptions& options, bool ask, std:
 
 // A server to talk to, or the exit status of why not.
 struct Connection {
+    explicit Connection(const Voice& voice) : Out(voice.Out), Err(voice.Err) {}
     ServerAddress Address;
     std::unique_ptr<ServerTurn> Turn;
     std::unique_ptr<Datagrams> Socket;
     std::unique_ptr<RemoteConsole> Console;
     std::string Where;  // "SERVER: " as the user gave it, fit for a terminal
+    std::ostream& Out;
+    std::ostream& Err;
 };
 
-int Connect(const ServerOptions& options, std::string password, Connection& connection)
+asio::awaitable<int> Connect(const ServerOptions& options, const Target& target, std::string password,
+                             Connection& connection)
 {
     std::string error;
-    const Target& target = *options.Current;
-    const std::optional<ServerAddress> address = ParseServerAddress(target.Address, error);
-    if (!address)
-        return Usage(Quoted(target.Shown) + " is not a server: " + error);
-    connection.Address = *address;
     connection.Where = ShownText(target.Shown) + ": ";
-    connection.Socket = OpenDatagrams(*address, error);
-    if (!connection.Socket)
-        return Failure(ShownText(error));
+    const std::optional<ServerAddress> address = ParseServerAddress(target.Address, error);
+    if (!address) {
+        connection.Err << "bitmaskcalc: " << Quoted(target.Shown) << " is not a server: " << error << '\n';
+        co_return UsageError;
+    }
+    connection.Address = *address;
+    connection.Socket = OpenDatagrams(co_await asio::this_coro::executor, *address, error);
+    if (!connection.Socket) {
+        connection.Err << connection.Where << ShownText(error) << '\n';
+        co_return UsageError;
+    }
     RemoteTiming timing;
     timing.Total = std::chrono::milliseconds(static_cast<long long>(std::llround(options.Timeout * 1000)));
     // Other bitmaskcalcs on this machine talking to the same server go first.
-    connection.Turn = ServerTurn::Take(address->Host + ":" + std::to_string(address->Port),
-                                       std::chrono::steady_clock::now() + timing.Total, error);
+    connection.Turn = co_await ServerTurn::Take(address->Host + ":" + std::to_string(address->Port),
+                                                std::chrono::steady_clock::now() + timing.Total, error);
     if (!connection.Turn) {
-        std::cerr << connection.Where << error << '\n';
-        return UsageError;
+        connection.Err << connection.Where << error << '\n';
+        co_return UsageError;
     }
     connection.Console =
         std::make_unique<RemoteConsole>(*connection.Socket, std::move(password), timing, &connection.Turn->Record());
-    return Understood;
+    co_return Understood;
 }
 
 // Each way an exchange can fail, in its own words; status 2.
@@ -197,7 +205,7 @@ int Failed(const Connection& connection, RemoteOutcome outcome, std::string_view
     case RemoteOutcome::Answered:
         break;
     }
-    std::cerr << connection.Where << message << '\n';
+    connection.Err << connection.Where << message << '\n';
     return UsageError;
 }
 
@@ -213,7 +221,10 @@ std::string CommonStart(const std::vector<std::string>& names)
 // The findings of a status, one a variable, as explain prints a setting.
 class Findings {
 public:
-    Findings(std::string where, bool asJson) : where_(std::move(where)), json_(asJson) {}
+    Findings(std::string where, bool asJson, const Voice& voice)
+        : where_(std::move(where)), json_(asJson), out_(voice.Out), err_(voice.Err)
+    {
+    }
 
     // The running value, and the one that waits for the next map where there
     // is one; beside them, what the server's file sets, where it has one.
@@ -254,7 +265,7 @@ public:
             }
             if (file)
                 line += DriftNote(*file, latched.value_or(*value));
-            std::cout << line << '\n' << std::flush;
+            out_ << line << '\n' << std::flush;
         }
         if (!decoded.UnknownBits.empty())
             Problem(variable.Name(), std::to_string(*value) + ": " + UnknownBitsMessage(*variable.Calculator, decoded));
@@ -275,18 +286,18 @@ public:
         // vk_adminControl1..5 for a whole run of levels, else each by name.
         const std::string common = CommonStart(names);
         if (names.size() > 2 && names.size() == calculator.Variables.size())
-            std::cout << where_ << names.front() << ".." << names.back().substr(common.size()) << ": not on this server\n";
+            out_ << where_ << names.front() << ".." << names.back().substr(common.size()) << ": not on this server\n";
         else
             for (const std::string& name : names)
-                std::cout << where_ << name << ": not on this server\n";
-        std::cout << std::flush;
+                out_ << where_ << name << ": not on this server\n";
+        out_ << std::flush;
     }
-    // With several servers, each one's record goes into records, printed
-    // together at the end; with one, the record is the document.
-    int Finish(const std::string& server, json* records)
+    // With several servers, each one's record goes into record, printed
+    // with the others' at the end; with one, the record is the document.
+    int Finish(const std::string& server, json* record)
     {
-        if (json_ && records)
-            records->push_back({{"server", server}, {"findings", findings_}});
+        if (json_ && record)
+            *record = {{"server", server}, {"findings", findings_}};
         else if (json_)
             Print({{"server", server}, {"findings", findings_}});
         return understood_ ? Understood : Problems;
@@ -298,11 +309,13 @@ private:
         understood_ = false;
         if (json_)
             findings_.push_back({{"variable", variable}, {"problem", message}});
-        std::cerr << where_ << variable << ": " << message << '\n' << std::flush;
+        err_ << where_ << variable << ": " << message << '\n' << std::flush;
     }
 
     std::string where_;
     bool json_;
+    std::ostream& out_;
+    std::ostream& err_;
     bool understood_ = true;
     json findings_ = json::array();
 };
@@ -312,29 +325,29 @@ private:
 // (a datagram a column, a console command each 500 ms) each variable is read
 // by itself, but a calculator's several variables are listed by their
 // common start in one request, since most servers lack all of them.
-RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<VariableMatch>& variables,
-                                   VariableList& list, std::set<std::string>& absent)
+asio::awaitable<RemoteOutcome> ReadConsoleVariables(RemoteConsole& console, const std::vector<VariableMatch>& variables,
+                                                   VariableList& list, std::set<std::string>& absent)
 {
-    const auto readOne = [&](const std::string& name) {
+    const auto readOne = [&](const std::string& name) -> asio::awaitable<RemoteOutcome> {
         ConsoleReading reading;
-        const RemoteOutcome outcome = console.Read(name, reading);
+        const RemoteOutcome outcome = co_await console.Read(name, reading);
         if (outcome == RemoteOutcome::Answered)
             list.Put(name, {reading.Value, reading.Latched});
         else if (outcome == RemoteOutcome::UnknownVariable)
             absent.insert(name);
-        return outcome == RemoteOutcome::UnknownVariable ? RemoteOutcome::Answered : outcome;
+        co_return outcome == RemoteOutcome::UnknownVariable ? RemoteOutcome::Answered : outcome;
     };
     // The first read tells which kind of server this is, where nothing has
     // told yet: of a variable every engine has, so that it answers in words.
     if (!console.ListsCheaply()) {
         const auto every = std::ranges::find_if(variables, [](const VariableMatch& v) { return v.Name() == "dmflags"; });
-        if (const RemoteOutcome outcome = readOne((every != variables.end() ? *every : variables.front()).Name());
+        if (const RemoteOutcome outcome = co_await readOne((every != variables.end() ? *every : variables.front()).Name());
             outcome != RemoteOutcome::Answered)
-            return outcome;
+            co_return outcome;
     }
     if (console.ListsCheaply()) {
-        if (const RemoteOutcome outcome = console.List(list); outcome != RemoteOutcome::Answered)
-            return outcome;
+        if (const RemoteOutcome outcome = co_await console.List(list); outcome != RemoteOutcome::Answered)
+            co_return outcome;
         for (const VariableMatch& variable : variables)
             if (!list.Find(variable.Name()))
                 absent.insert(variable.Name());
@@ -342,9 +355,9 @@ RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<Var
         if (console.Speaks() & LatchWeapons & ~RowsShowLatched)
             for (const char* latching : {"g_weaponDisable", "g_forcePowerDisable"})
                 if (list.Find(latching))
-                    if (const RemoteOutcome outcome = readOne(latching); outcome != RemoteOutcome::Answered)
-                        return outcome;
-        return RemoteOutcome::Answered;
+                    if (const RemoteOutcome outcome = co_await readOne(latching); outcome != RemoteOutcome::Answered)
+                        co_return outcome;
+        co_return RemoteOutcome::Answered;
     }
     for (const CatalogEntry& calculator : Catalog()) {
         std::vector<std::string> names;
@@ -353,8 +366,9 @@ RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<Var
                 names.push_back(name);
         if (names.size() > 1) {
             VariableList listed;
-            if (const RemoteOutcome outcome = console.ListMatching(CommonStart(names), listed); outcome != RemoteOutcome::Answered)
-                return outcome;
+            if (const RemoteOutcome outcome = co_await console.ListMatching(CommonStart(names), listed);
+                outcome != RemoteOutcome::Answered)
+                co_return outcome;
             std::vector<std::string> unlisted;
             for (const std::string& name : names)
                 if (const VariableList::Held* held = listed.Find(name))
@@ -368,25 +382,22 @@ RemoteOutcome ReadConsoleVariables(RemoteConsole& console, const std::vector<Var
             names = unlisted.size() == names.size() ? std::vector<std::string>{} : unlisted;
         }
         for (const std::string& name : names)
-            if (const RemoteOutcome outcome = readOne(name); outcome != RemoteOutcome::Answered)
-                return outcome;
+            if (const RemoteOutcome outcome = co_await readOne(name); outcome != RemoteOutcome::Answered)
+                co_return outcome;
     }
-    return RemoteOutcome::Answered;
+    co_return RemoteOutcome::Answered;
 }
 
-int Status(const ServerOptions& options, bool asJson, json* records)
+asio::awaitable<int> Status(const ServerOptions& options, const Target& target, std::optional<std::string> password,
+                            bool asJson, json* record, const Voice& voice)
 {
-    std::string error;
-    const std::optional<std::string> password = Password(options, false, error);
-    if (!error.empty())
-        return Failure(error);
-    Connection connection;
-    if (const int status = Connect(options, password.value_or(""), connection); status != Understood)
-        return status;
+    Connection connection(voice);
+    if (const int status = co_await Connect(options, target, password.value_or(""), connection); status != Understood)
+        co_return status;
     RemoteConsole& console = *connection.Console;
     StatusAnswer answer;
-    if (const RemoteOutcome outcome = console.Status(answer); outcome != RemoteOutcome::Answered)
-        return Failed(connection, outcome);
+    if (const RemoteOutcome outcome = co_await console.Status(answer); outcome != RemoteOutcome::Answered)
+        co_return Failed(connection, outcome);
     std::vector<VariableMatch> variables;
     for (const CatalogEntry& calculator : Catalog())
         for (std::size_t i = 0; i < calculator.Variables.size(); ++i)
@@ -396,12 +407,12 @@ int Status(const ServerOptions& options, bool asJson, json* records)
     VariableList list;
     std::set<std::string> absent;
     if (password)
-        if (const RemoteOutcome outcome = ReadConsoleVariables(console, variables, list, absent);
+        if (const RemoteOutcome outcome = co_await ReadConsoleVariables(console, variables, list, absent);
             outcome != RemoteOutcome::Answered)
-            return Failed(connection, outcome);
-    Findings findings(connection.Where, asJson);
+            co_return Failed(connection, outcome);
+    Findings findings(connection.Where, asJson, voice);
     // A value the server's own file does not set is lost at its next restart.
-    const ServerEntry* entry = options.Current->Entry;
+    const ServerEntry* entry = target.Entry;
     const auto fileSetting = [&](const VariableMatch& variable) {
         return entry && entry->Config ? std::optional(FileSettingOf(*entry->Config, variable)) : std::nullopt;
     };
@@ -418,7 +429,7 @@ int Status(const ServerOptions& options, bool asJson, json* records)
         }
         findings.Absent(calculator, missing);
     }
-    return findings.Finish(options.Current->Shown, records);
+    co_return findings.Finish(target.Shown, record);
 }
 
 // The last line of a server's complaints, without its prefix: why it failed.
@@ -435,10 +446,6 @@ std::string Reason(const std::string& complaints, const std::string& where)
     return last;
 }
 
-// Runs a command on each server the words name, in the order given, each
-// one's lines together; with several, the last lines say how many
-// succeeded and which failed, each with its reason. The exit status is the
-// worst of the servers'.
 // The servers the words name, from the servers file where they are names.
 int ResolveServers(ServerOptions& options)
 {
@@ -456,41 +463,74 @@ int ResolveServers(ServerOptions& options)
     if (!targets)
         return Usage(error);
     options.Targets = *targets;
-    options.Current = &options.Targets.front();
     return Understood;
 }
 
-int OnEachServer(ServerOptions& options, bool asJson, const std::function<int(json*)>& one)
+// What a command does on one server: its exit status. Its lines go to the
+// voice; with several servers and --json, its record into record.
+using ServerJob = std::function<asio::awaitable<int>(const Target& target, const Voice& voice, json* record)>;
+
+// Runs a command on every server the words name, all at once on one event
+// loop: each keeps its own pace, turn and timeout, so the whole takes about
+// as long as the slowest. Each one's lines come together, in the order
+// given, as soon as it and those before it are done; with several, the
+// last lines say how many succeeded and which failed, each with its reason.
+// The exit status is the worst of the servers'.
+int OnEachServer(const ServerOptions& options, bool asJson, const ServerJob& job)
 {
-    if (options.Targets.size() == 1) {
-        options.Current = &options.Targets.front();
-        return one(nullptr);
+    asio::io_context loop;
+    const std::size_t count = options.Targets.size();
+    if (count == 1) {
+        int status = UsageError;
+        asio::co_spawn(loop, job(options.Targets.front(), Terminal, nullptr), [&](std::exception_ptr failure, int done) {
+            status = failure ? UsageError : done;
+        });
+        loop.run();
+        return status;
     }
+    struct Result {
+        std::ostringstream Out, Err;
+        Voice Lines{Out, Err};
+        json Record;
+        std::optional<int> Status;
+    };
+    std::vector<std::unique_ptr<Result>> results;
+    std::size_t shown = 0;
+    const auto showReady = [&] {
+        for (; shown < count && results[shown]->Status; ++shown)
+            std::cout << results[shown]->Out.str() << std::flush, std::cerr << results[shown]->Err.str() << std::flush;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        results.push_back(std::make_unique<Result>());
+        Result& result = *results.back();
+        asio::co_spawn(loop, job(options.Targets[i], result.Lines, asJson ? &result.Record : nullptr),
+                       [&, i](std::exception_ptr failure, int status) {
+                           if (failure)
+                               results[i]->Err << ShownText(options.Targets[i].Shown) << ": could not be asked\n";
+                           results[i]->Status = failure ? UsageError : status;
+                           showReady();
+                       });
+    }
+    loop.run();
     int worst = Understood;
     json records = json::array();
     std::vector<std::string> failed;
-    for (const Target& target : options.Targets) {
-        options.Current = &target;
-        std::ostringstream complaints;
-        std::streambuf* const standardError = std::cerr.rdbuf(complaints.rdbuf());
-        const std::size_t before = records.size();
-        const int status = one(asJson ? &records : nullptr);
-        std::cerr.rdbuf(standardError);
-        std::cout << std::flush;
-        std::cerr << complaints.str() << std::flush;
-        if (status == Cancelled)
-            return status;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Target& target = options.Targets[i];
+        const Result& result = *results[i];
+        const int status = result.Status.value_or(UsageError);
         worst = std::max(worst, status);
+        std::string reason;
         if (status == UsageError) {
-            const std::string reason = Reason(complaints.str(), ShownText(target.Shown) + ": ");
+            reason = Reason(result.Err.str(), ShownText(target.Shown) + ": ");
             failed.push_back(ShownText(target.Shown) + " (" + reason + ")");
-            if (asJson && records.size() == before)
-                records.push_back({{"server", target.Shown}, {"failure", reason}});
         }
+        if (asJson)
+            records.push_back(result.Record.is_null() ? json{{"server", target.Shown}, {"failure", reason}} : result.Record);
     }
     if (asJson)
         Print({{"servers", records}});
-    std::cerr << options.Targets.size() - failed.size() << " of " << options.Targets.size() << " servers done";
+    std::cerr << count - failed.size() << " of " << count << " servers done";
     if (!failed.empty()) {
         std::cerr << "; failed: ";
         for (std::size_t i = 0; i < failed.size(); ++i)
@@ -500,6 +540,31 @@ int OnEachServer(ServerOptions& options, bool asJson, const std::function<int(js
     return worst;
 }
 
+// Each server's password, found before any is asked, so that one typed on
+// the terminal is typed once, before the exchanges begin.
+struct Passwords {
+    std::vector<std::optional<std::string>> Given;
+    std::vector<std::string> Errors;
+};
+Passwords PasswordsOf(const ServerOptions& options, bool ask)
+{
+    Passwords passwords;
+    for (const Target& target : options.Targets) {
+        std::string error;
+        passwords.Given.push_back(Password(options, target, ask, error));
+        if (ask && !passwords.Given.back() && error.empty())
+            error = "the remote console password is needed";
+        passwords.Errors.push_back(error);
+    }
+    return passwords;
+}
+// The password's complaint, as a server's failure.
+asio::awaitable<int> PasswordFailure(const std::string& error, const Voice& voice)
+{
+    voice.Err << "bitmaskcalc: " << error << '\n';
+    co_return UsageError;
+}
+
 struct ApplyRequest {
     ServerOptions Server;
     ChangeRequest Change;
@@ -507,14 +572,15 @@ struct ApplyRequest {
     bool Persist = false;
 };
 
-int ApplyToEach(ApplyRequest& request, const Change& change);
+int ApplyToEach(const ApplyRequest& request, const Change& change);
 
-int ApplyWith(const ApplyRequest& request, const Change* change, const std::string& password)
+asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target, const Change& change,
+                               std::string password, const Voice& voice)
 {
-    const VariableMatch* variable = &change->Variable;
-    Connection connection;
-    if (const int connected = Connect(request.Server, password, connection); connected != Understood)
-        return connected;
+    const VariableMatch* variable = &change.Variable;
+    Connection connection(voice);
+    if (const int connected = co_await Connect(request.Server, target, password, connection); connected != Understood)
+        co_return connected;
     RemoteConsole& console = *connection.Console;
     const std::string& name = variable->Name();
     const std::string where = connection.Where + name;
@@ -522,34 +588,36 @@ int ApplyWith(const ApplyRequest& request, const Change* change, const std::stri
     // What the server holds (or will hold at the next map, where a value waits).
     std::optional<std::uint32_t> held;
     std::string heldText;
-    const auto read = [&]() {
+    bool latched = false;
+    const auto read = [&]() -> asio::awaitable<RemoteOutcome> {
         ConsoleReading reading;
-        const RemoteOutcome outcome = console.Read(name, reading);
+        const RemoteOutcome outcome = co_await console.Read(name, reading);
         heldText = reading.Latched.value_or(reading.Value);
         held = ParseValue(heldText);
-        return std::pair(outcome, reading.Latched.has_value());
+        latched = reading.Latched.has_value();
+        co_return outcome;
     };
-    if (const RemoteOutcome outcome = read().first; outcome != RemoteOutcome::Answered)
-        return Failed(connection, outcome, name);
-    if (!held && !change->Given) {
-        std::cerr << where << ": \"" << ShownText(heldText) << "\" is not a value: nothing sent (--value N replaces it)\n";
-        return Problems;
+    if (const RemoteOutcome outcome = co_await read(); outcome != RemoteOutcome::Answered)
+        co_return Failed(connection, outcome, name);
+    if (!held && !change.Given) {
+        voice.Err << where << ": \"" << ShownText(heldText) << "\" is not a value: nothing sent (--value N replaces it)\n";
+        co_return Problems;
     }
     const std::optional<std::uint32_t> before = held;
-    std::uint32_t value = change->Applied(held.value_or(0));
+    std::uint32_t value = change.Applied(held.value_or(0));
     const CalculatorDefinition& definition = *variable->Calculator->Definition;
     const Decoded decoded = Decode(definition, value);
     if (!decoded.UnknownBits.empty())
-        std::cerr << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded) << "; kept\n";
+        voice.Err << where << " = " << value << ": " << UnknownBitsMessage(*variable->Calculator, decoded) << "; kept\n";
     const std::string was = before ? std::to_string(*before) : "\"" + ShownText(heldText) + "\"";
     if (before && *before == value) {
-        std::cout << where << " = " << value << ", already so: nothing sent\n";
-        return Understood;
+        voice.Out << where << " = " << value << ", already so: nothing sent\n";
+        co_return Understood;
     }
     if (request.DryRun) {
-        std::cout << where << " = " << was << " -> " << value << ": " << ChangedBoxes(definition, before.value_or(0), value)
+        voice.Out << where << " = " << was << " -> " << value << ": " << ChangedBoxes(definition, before.value_or(0), value)
                   << " (dry run: would send set " << name << " \"" << value << "\")\n";
-        return Understood;
+        co_return Understood;
     }
 
     // No compare-and-set in the protocol: send, read back, and where another
@@ -561,7 +629,7 @@ int ApplyWith(const ApplyRequest& request, const Change* change, const std::stri
     // what is known.
     const auto unfinished = [&](RemoteOutcome outcome) {
         Failed(connection, outcome, name);
-        std::cerr << where << ": set " << name << " \"" << value << "\" was sent; the last value read was "
+        voice.Err << where << ": set " << name << " \"" << value << "\" was sent; the last value read was "
                   << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"")
                   << (held && *held == value ? ", which is this change" : ", without this change") << '\n';
         return UsageError;
@@ -569,37 +637,65 @@ int ApplyWith(const ApplyRequest& request, const Change* change, const std::stri
     for (int round = 0; round < SettleRounds && console.TimeLeft(); ++round) {
         bool saidLatched = false;
         // A set's answer names nothing; only a refusal in it counts.
-        if (const RemoteOutcome outcome = console.Set(name, value, saidLatched);
+        if (const RemoteOutcome outcome = co_await console.Set(name, value, saidLatched);
             outcome == RemoteOutcome::BadPassword || outcome == RemoteOutcome::NoPassword)
-            return Failed(connection, outcome, name);
+            co_return Failed(connection, outcome, name);
         const auto sent = std::chrono::steady_clock::now();
-        auto [outcome, latched] = read();
+        RemoteOutcome outcome = co_await read();
         if (outcome == RemoteOutcome::Answered && held && *held == value) {
             const auto trip = std::chrono::steady_clock::now() - sent;
-            std::this_thread::sleep_for(std::clamp<std::chrono::steady_clock::duration>(4 * trip, QuietSpell, 10 * QuietSpell));
-            std::tie(outcome, latched) = read();
+            co_await WaitUntil(std::chrono::steady_clock::now() +
+                               std::clamp<std::chrono::steady_clock::duration>(4 * trip, QuietSpell, 10 * QuietSpell));
+            outcome = co_await read();
         }
         if (outcome != RemoteOutcome::Answered)
-            return unfinished(outcome);
+            co_return unfinished(outcome);
         if (held && *held == value) {
-            std::cout << where << " = " << was << " -> " << value << (latched ? " (from the next map)" : "");
+            voice.Out << where << " = " << was << " -> " << value << (latched ? " (from the next map)" : "");
             if (const std::string boxes = ChangedBoxes(definition, before.value_or(0), value); !boxes.empty())
-                std::cout << ": " << boxes;
-            std::cout << '\n';
-            return Understood;
+                voice.Out << ": " << boxes;
+            voice.Out << '\n';
+            co_return Understood;
         }
         if (held)
-            value = change->Applied(*held);
+            value = change.Applied(*held);
     }
-    std::cerr << where << ": the value did not settle (another change kept coming in); the server holds "
+    voice.Err << where << ": the value did not settle (another change kept coming in); the server holds "
               << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"") << '\n';
-    return UsageError;
+    co_return UsageError;
+}
+
+// The value the picker starts from: the first server's, read by itself.
+asio::awaitable<int> ReadForPicker(const ApplyRequest& request, const std::string& password, const std::string& name,
+                                   std::uint32_t& value, std::string& note)
+{
+    const Target& target = request.Server.Targets.front();
+    Connection connection(Terminal);
+    if (const int connected = co_await Connect(request.Server, target, password, connection); connected != Understood)
+        co_return connected;
+    ConsoleReading reading;
+    if (const RemoteOutcome outcome = co_await connection.Console->Read(name, reading); outcome != RemoteOutcome::Answered)
+        co_return Failed(connection, outcome, name);
+    const std::string& text = reading.Latched.value_or(reading.Value);
+    const std::optional<std::uint32_t> held = ParseValue(text);
+    if (!held) {
+        std::cerr << connection.Where << name << ": \"" << ShownText(text)
+                  << "\" is not a value: nothing sent (--value N replaces it)\n";
+        co_return Problems;
+    }
+    value = *held;
+    note = connection.Where + name;
+    if (const std::size_t count = request.Server.Targets.size(); count > 1)
+        note += " (the change goes to " + std::to_string(count) + " servers)";
+    if (reading.Latched)
+        note += " waits for the next map: " + ShownText(reading.Value) + " now, these boxes from the next map";
+    co_return Understood;
 }
 
 // The live value, for the picker to start from. The server's turn is given
 // up while the user picks; the change is then made on what the server holds
 // by that time, through the same read-back as any apply.
-int PickAndApply(ApplyRequest& request)
+int PickAndApply(const ApplyRequest& request)
 {
     int status = Understood;
     const auto variable = PickableVariable(request.Change, status);
@@ -607,40 +703,20 @@ int PickAndApply(ApplyRequest& request)
         return status;
     // The picker starts from the first server's value; the boxes changed in
     // it are the change made on each.
-    request.Server.Current = &request.Server.Targets.front();
     std::string error;
-    const std::optional<std::string> password = Password(request.Server, true, error);
+    const std::optional<std::string> password = Password(request.Server, request.Server.Targets.front(), true, error);
     if (!password)
         return Failure(error.empty() ? "the remote console password is needed" : error);
     const std::string& name = variable->Name();
     std::uint32_t value = 0;
     std::string note;
-    {
-        Connection connection;
-        if (const int connected = Connect(request.Server, *password, connection); connected != Understood)
-            return connected;
-        ConsoleReading reading;
-        if (const RemoteOutcome outcome = connection.Console->Read(name, reading); outcome != RemoteOutcome::Answered)
-            return Failed(connection, outcome, name);
-        const std::string& text = reading.Latched.value_or(reading.Value);
-        const std::optional<std::uint32_t> held = ParseValue(text);
-        if (!held) {
-            std::cerr << connection.Where << name << ": \"" << ShownText(text)
-                      << "\" is not a value: nothing sent (--value N replaces it)\n";
-            return Problems;
-        }
-        value = *held;
-        note = connection.Where + name;
-        if (const std::size_t count = request.Server.Targets.size(); count > 1)
-            note += " (the change goes to " + std::to_string(count) + " servers)";
-        if (reading.Latched)
-            note += " waits for the next map: " + ShownText(reading.Value) + " now, these boxes from the next map";
-    }
+    if (const int read = RunAlone(ReadForPicker(request, *password, name, value, note)); read != Understood)
+        return read;
     const std::optional<Change> change = PickedChange(*variable, value, note, status);
     if (!change)
         return status;
     if (change->Ticks.empty() && change->Unticks.empty()) {
-        std::cout << ShownText(request.Server.Current->Shown) << ": " << name << ": no box changed: nothing sent\n";
+        std::cout << ShownText(request.Server.Targets.front().Shown) << ": " << name << ": no box changed: nothing sent\n";
         return Understood;
     }
     return ApplyToEach(request, *change);
@@ -649,13 +725,12 @@ int PickAndApply(ApplyRequest& request)
 // The same change of boxes in the server's own file, once the server holds
 // it, with every care of edit. Where the file cannot take it, the live
 // change stays, and the status says it will not outlast a restart.
-int Persisted(const ApplyRequest& request, const Change& change)
+int Persisted(const ApplyRequest& request, const Target& target, const Change& change, const Voice& voice)
 {
-    const Target& target = *request.Server.Current;
     const std::string where = ShownText(target.Shown) + ": ";
-    if (EditFile(*target.Entry->Config, change, request.DryRun, where) == Understood)
+    if (EditFile(*target.Entry->Config, change, request.DryRun, where, voice) == Understood)
         return Understood;
-    std::cerr << where << change.Variable.Name() << ": "
+    voice.Err << where << change.Variable.Name() << ": "
               << (request.DryRun ? "its file would not take the change (dry run)"
                                  : "the server holds the change, but its file does not: the next restart undoes it")
               << '\n';
@@ -671,17 +746,24 @@ int EachHasFile(const ServerOptions& options)
     return Understood;
 }
 
+asio::awaitable<int> ApplyAndPersist(const ApplyRequest& request, const Target& target, const Change& change,
+                                     std::string password, const Voice& voice)
+{
+    const int status = co_await ApplyWith(request, target, change, std::move(password), voice);
+    co_return status == Understood && request.Persist ? Persisted(request, target, change, voice) : status;
+}
+
 // The same change of boxes on each server, each with its own read, change,
 // read back and quiet spell.
-int ApplyToEach(ApplyRequest& request, const Change& change)
+int ApplyToEach(const ApplyRequest& request, const Change& change)
 {
-    return OnEachServer(request.Server, false, [&](json*) {
-        std::string error;
-        const std::optional<std::string> password = Password(request.Server, true, error);
-        if (!password)
-            return Failure(error.empty() ? "the remote console password is needed" : error);
-        const int status = ApplyWith(request, &change, *password);
-        return status == Understood && request.Persist ? Persisted(request, change) : status;
+    const Passwords passwords = PasswordsOf(request.Server, true);
+    const std::vector<Target>& targets = request.Server.Targets;
+    return OnEachServer(request.Server, false, [&](const Target& target, const Voice& voice, json*) {
+        const std::size_t i = static_cast<std::size_t>(&target - targets.data());
+        if (!passwords.Given[i])
+            return PasswordFailure(passwords.Errors[i], voice);
+        return ApplyAndPersist(request, target, change, *passwords.Given[i], voice);
     });
 }
 
@@ -705,7 +787,13 @@ int StatusOfEach(ServerOptions& options, bool asJson)
 {
     if (const int resolved = ResolveServers(options); resolved != Understood)
         return resolved;
-    return OnEachServer(options, asJson, [&](json* records) { return Status(options, asJson, records); });
+    const Passwords passwords = PasswordsOf(options, false);
+    return OnEachServer(options, asJson, [&](const Target& target, const Voice& voice, json* record) {
+        const std::size_t i = static_cast<std::size_t>(&target - options.Targets.data());
+        if (!passwords.Errors[i].empty())
+            return PasswordFailure(passwords.Errors[i], voice);
+        return Status(options, target, passwords.Given[i], asJson, record, voice);
+    });
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "RemoteConsole.h"
 
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -37,6 +40,12 @@ bool AllDigits(std::string_view text)
 }
 
 }  // namespace
+
+asio::awaitable<void> WaitUntil(std::chrono::steady_clock::time_point until)
+{
+    asio::steady_timer timer(co_await asio::this_coro::executor, until);
+    co_await timer.async_wait(asio::use_awaitable);
+}
 
 std::optional<ServerAddress> ParseServerAddress(std::string_view text, std::string& error)
 {
@@ -108,18 +117,23 @@ std::string RemoteConsole::Console(std::string_view command) const
     return "rcon " + password_ + " " + std::string(command);
 }
 
-bool RemoteConsole::WaitForPace(bool console)
+asio::awaitable<bool> RemoteConsole::WaitForPace(bool console)
 {
     const Clock::time_point when = pacer_.When(console);
     if (when >= deadline_)
-        return false;
-    std::this_thread::sleep_until(when);
-    return true;
+        co_return false;
+    if (when > Clock::now())
+        co_await WaitUntil(when);
+    co_return true;
 }
 
-void RemoteConsole::Drain()
+asio::awaitable<void> RemoteConsole::Drain()
 {
-    while (datagrams_.Receive(Clock::now())) {
+    // (A co_await in a loop's condition is miscompiled by GCC 12.)
+    for (;;) {
+        const std::optional<std::string> waiting = co_await datagrams_.Receive(Clock::now());
+        if (!waiting)
+            break;
     }
 }
 
@@ -134,11 +148,13 @@ Clock::duration RemoteConsole::Linger() const
 // (or only once), and hands each out-of-band text that comes to the judge;
 // a call with no text tells the judge a whole answer has had its quiet.
 template <class Judge>
-RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool once, Judge judge)
+asio::awaitable<RemoteOutcome> RemoteConsole::Ask(std::string request, bool console, bool once, Judge judge)
 {
     const std::string payload = "\xff\xff\xff\xff" + request;
-    while (WaitForPace(console)) {
-        Drain();
+    for (;;) {
+        if (!co_await WaitForPace(console))
+            break;
+        co_await Drain();
         datagrams_.Send(payload);
         const Clock::time_point sent = Clock::now();
         pacer_.Sent(console, sent);
@@ -147,12 +163,12 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
         bool whole = false;
         Clock::time_point until = std::min(sent + timing_.Try, deadline_);
         for (;;) {
-            const std::optional<std::string> datagram = datagrams_.Receive(until);
+            const std::optional<std::string> datagram = co_await datagrams_.Receive(until);
             std::optional<std::string_view> text;
             if (datagram) {
                 taken += datagram->size();
                 if (taken > AnswerCap)
-                    return RemoteOutcome::TooLarge;
+                    co_return RemoteOutcome::TooLarge;
                 text = OutOfBandText(*datagram);
                 if (!text)
                     continue;
@@ -168,17 +184,17 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
             }
             switch (take) {
             case Take::Done:
-                return RemoteOutcome::Answered;
+                co_return RemoteOutcome::Answered;
             case Take::Whole:
                 whole = true;
                 until = std::min(Clock::now() + Linger(), deadline_);
                 break;
             case Take::BadPassword:
-                return RemoteOutcome::BadPassword;
+                co_return RemoteOutcome::BadPassword;
             case Take::NoPassword:
-                return RemoteOutcome::NoPassword;
+                co_return RemoteOutcome::NoPassword;
             case Take::Unknown:
-                return RemoteOutcome::UnknownVariable;
+                co_return RemoteOutcome::UnknownVariable;
             case Take::Again:
             case Take::More:
             case Take::Ignore:
@@ -193,13 +209,13 @@ RemoteOutcome RemoteConsole::Ask(const std::string& request, bool console, bool 
         if (!heard_)
             datagrams_.NextAddress();
     }
-    return RemoteOutcome::NoAnswer;
+    co_return RemoteOutcome::NoAnswer;
 }
 
-RemoteOutcome RemoteConsole::Status(StatusAnswer& answer)
+asio::awaitable<RemoteOutcome> RemoteConsole::Status(StatusAnswer& answer)
 {
     const std::string challenge = Challenge();
-    return Ask("getstatus " + challenge, false, false, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask("getstatus " + challenge, false, false, [&](std::optional<std::string_view> text) {
         if (!text)
             return Take::Done;
         std::optional<StatusAnswer> status = ReadStatusAnswer(*text);
@@ -215,23 +231,23 @@ RemoteOutcome RemoteConsole::Status(StatusAnswer& answer)
 // another: what it answers tells the dialect, never when it answers (a
 // network may hold back or reorder any datagram). The originals take a
 // bare NAME; an empty or broadcast answer to print says the server is one.
-RemoteOutcome RemoteConsole::Read(std::string_view name, ConsoleReading& reading)
+asio::awaitable<RemoteOutcome> RemoteConsole::Read(std::string_view name, ConsoleReading& reading)
 {
     if (pacer_.Learned() != Original) {
         bool noPrint = false;
-        const RemoteOutcome outcome = PrintRead(name, reading, noPrint);
+        const RemoteOutcome outcome = co_await PrintRead(name, reading, noPrint);
         if (!noPrint)
-            return outcome;
+            co_return outcome;
     }
-    return BareRead(name, reading);
+    co_return co_await BareRead(name, reading);
 }
 
-RemoteOutcome RemoteConsole::PrintRead(std::string_view name, ConsoleReading& reading, bool& noPrint)
+asio::awaitable<RemoteOutcome> RemoteConsole::PrintRead(std::string_view name, ConsoleReading& reading, bool& noPrint)
 {
     const std::string command = "print " + std::string(name);
     bool emptySeen = false;
     using Kind = ConsoleReading::Kind;
-    return Ask(Console(command), true, false, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask(Console(command), true, false, [&](std::optional<std::string_view> text) {
         if (!text) {
             if (!emptySeen)
                 return Take::Again;
@@ -276,14 +292,14 @@ RemoteOutcome RemoteConsole::PrintRead(std::string_view name, ConsoleReading& re
 
 // A bare NAME, as the originals answer it: the value, a latched line and an
 // end mark, a datagram each, in whatever order the network brings them.
-RemoteOutcome RemoteConsole::BareRead(std::string_view name, ConsoleReading& reading)
+asio::awaitable<RemoteOutcome> RemoteConsole::BareRead(std::string_view name, ConsoleReading& reading)
 {
     int emptyAnswers = 0;
     bool valueSeen = false;
     bool endSeen = false;
     std::optional<std::string> latched;  // a latched line that came before its value
     using Kind = ConsoleReading::Kind;
-    return Ask(Console(name), true, false, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask(Console(name), true, false, [&](std::optional<std::string_view> text) {
         if (!text) {
             if (valueSeen)
                 return Take::Done;
@@ -329,12 +345,12 @@ RemoteOutcome RemoteConsole::BareRead(std::string_view name, ConsoleReading& rea
     });
 }
 
-RemoteOutcome RemoteConsole::Set(std::string_view name, std::uint32_t value, bool& latched)
+asio::awaitable<RemoteOutcome> RemoteConsole::Set(std::string_view name, std::uint32_t value, bool& latched)
 {
     latched = false;
     // Nothing but a name and plain digits: the console would read more.
     const std::string command = "set " + std::string(name) + " \"" + std::to_string(value) + "\"";
-    return Ask(Console(command), true, true, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask(Console(command), true, true, [&](std::optional<std::string_view> text) {
         if (!text)
             return Take::Done;
         const std::optional<std::string_view> printed = PrintedText(*text);
@@ -349,11 +365,11 @@ RemoteOutcome RemoteConsole::Set(std::string_view name, std::uint32_t value, boo
     });
 }
 
-RemoteOutcome RemoteConsole::List(VariableList& list)
+asio::awaitable<RemoteOutcome> RemoteConsole::List(VariableList& list)
 {
     std::set<std::string> seen;
     std::optional<std::size_t> lastCount;
-    return Ask(Console("cvarlist"), true, false, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask(Console("cvarlist"), true, false, [&](std::optional<std::string_view> text) {
         if (!text) {
             // The closing line came, yet rows are missing: lost on the way,
             // or the server counts rows it does not print. The same count
@@ -382,12 +398,12 @@ RemoteOutcome RemoteConsole::List(VariableList& list)
     });
 }
 
-RemoteOutcome RemoteConsole::ListMatching(std::string_view prefix, VariableList& list)
+asio::awaitable<RemoteOutcome> RemoteConsole::ListMatching(std::string_view prefix, VariableList& list)
 {
     // The originals end every answer with an empty print; the rows before
     // it, a datagram each, may come after it on a network that reorders.
     bool ended = false;
-    return Ask(Console("cvarlist " + std::string(prefix) + "*"), true, false, [&](std::optional<std::string_view> text) {
+    co_return co_await Ask(Console("cvarlist " + std::string(prefix) + "*"), true, false, [&](std::optional<std::string_view> text) {
         if (!text)
             return Take::Done;
         const std::optional<std::string_view> printed = PrintedText(*text);

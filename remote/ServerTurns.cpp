@@ -1,8 +1,9 @@
 #include "ServerTurns.h"
 
+#include "RemoteConsole.h"
+
 #include <cctype>
 #include <cstdio>
-#include <thread>
 
 std::string TurnFileName(const std::string& server)
 {
@@ -19,8 +20,8 @@ std::string TurnFileName(const std::string& server)
     return name;
 }
 
-std::unique_ptr<ServerTurn> ServerTurn::Take(const std::string& server, std::chrono::steady_clock::time_point until,
-                                             std::string& error)
+asio::awaitable<std::unique_ptr<ServerTurn>> ServerTurn::Take(std::string server,
+                                                              std::chrono::steady_clock::time_point until, std::string& error)
 {
     std::unique_ptr<TurnFile> file = TurnFile::Open(TurnFileName(server));
     for (TurnFile::Lock lock; file && (lock = file->TryLock()) != TurnFile::Lock::Held;) {
@@ -28,15 +29,15 @@ std::unique_ptr<ServerTurn> ServerTurn::Take(const std::string& server, std::chr
             file.reset();
         } else if (std::chrono::steady_clock::now() >= until) {
             error = "another bitmaskcalc kept talking to this server all the time given";
-            return nullptr;
+            co_return nullptr;
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            co_await WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
         }
     }
     auto turn = std::unique_ptr<ServerTurn>(new ServerTurn(std::move(file)));
     if (turn->file_)
         turn->record_ = PaceRecord::FromText(turn->file_->Read());
-    return turn;
+    co_return turn;
 }
 
 ServerTurn::~ServerTurn()

@@ -2,6 +2,8 @@
 
 #include "Pacing.h"
 
+#include <asio/awaitable.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -36,11 +38,12 @@ private:
 // when let go.
 class ServerTurn {
 public:
-    // Waits for the turn until the time given; nothing, with the reason in
-    // error, when another program held it all that time. Where no file can
-    // be made or locked, the turn holds a record of its own.
-    static std::unique_ptr<ServerTurn> Take(const std::string& server, std::chrono::steady_clock::time_point until,
-                                            std::string& error);
+    // Waits for the turn until the time given, on the event loop; nothing,
+    // with the reason in error, when another program held it all that time.
+    // Where no file can be made or locked, the turn holds a record of its own.
+    static asio::awaitable<std::unique_ptr<ServerTurn>> Take(std::string server,
+                                                             std::chrono::steady_clock::time_point until,
+                                                             std::string& error);
     ~ServerTurn();
     ServerTurn(const ServerTurn&) = delete;
     ServerTurn& operator=(const ServerTurn&) = delete;

@@ -3,6 +3,7 @@
 #include "RemoteConsole.h"
 
 #include <asio.hpp>
+#include <asio/redirect_error.hpp>
 
 #include <algorithm>
 #include <array>
@@ -12,11 +13,13 @@ namespace {
 
 class UdpDatagrams final : public Datagrams {
 public:
+    explicit UdpDatagrams(const asio::any_io_executor& executor) : socket_(executor) {}
+
     // Resolves and opens; the reason in error where that fails.
     bool Open(const ServerAddress& server, std::string& error)
     {
         asio::error_code failure;
-        asio::ip::udp::resolver resolver(context_);
+        asio::ip::udp::resolver resolver(socket_.get_executor());
         const auto found = resolver.resolve(server.Host, std::to_string(server.Port), failure);
         if (failure || found.empty()) {
             error = "cannot resolve " + server.Host + (failure ? ": " + failure.message() : "");
@@ -42,30 +45,29 @@ public:
         socket_.send_to(asio::buffer(payload.data(), payload.size()), server_, 0, ignored);
     }
 
-    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
+    asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
         if (std::chrono::steady_clock::now() >= until)
-            return Waiting();
+            co_return Waiting();
         for (;;) {
-            std::optional<std::string> got;
-            bool done = false;
-            asio::ip::udp::endpoint from;
-            socket_.async_receive_from(asio::buffer(buffer_), from, [&](const asio::error_code& error, std::size_t size) {
-                done = true;
-                if (!error)
-                    got = std::string(buffer_.data(), size);
+            // A receive, cut short at until: the timer cancels it, unless
+            // it has ended by then (the generation tells a later receive's).
+            const std::uint64_t receive = ++receives_;
+            asio::steady_timer timer(socket_.get_executor(), until);
+            timer.async_wait([this, receive](const asio::error_code& error) {
+                if (!error && receive == receives_)
+                    socket_.cancel();
             });
-            context_.restart();
-            context_.run_until(until);
-            if (!done) {
-                socket_.cancel();
-                context_.restart();
-                context_.run();
-            }
-            if (!got)
-                return std::nullopt;
+            asio::error_code error;
+            asio::ip::udp::endpoint from;
+            const std::size_t size =
+                co_await socket_.async_receive_from(asio::buffer(buffer_), from, asio::redirect_error(asio::use_awaitable, error));
+            ++receives_;
+            timer.cancel();
+            if (error)
+                co_return std::nullopt;
             if (FromServer(from))
-                return got;
+                co_return std::string(buffer_.data(), size);
         }
     }
 
@@ -108,17 +110,18 @@ private:
 
     std::vector<asio::ip::udp::endpoint> addresses_;
     std::size_t current_ = 0;
-    asio::io_context context_;  // before the socket, which it outlives
-    asio::ip::udp::socket socket_{context_};
+    asio::ip::udp::socket socket_;
+    std::uint64_t receives_ = 0;
     asio::ip::udp::endpoint server_;
     std::array<char, 65536> buffer_{};
 };
 
 }  // namespace
 
-std::unique_ptr<Datagrams> OpenDatagrams(const ServerAddress& server, std::string& error)
+std::unique_ptr<Datagrams> OpenDatagrams(const asio::any_io_executor& executor, const ServerAddress& server,
+                                         std::string& error)
 {
-    auto datagrams = std::make_unique<UdpDatagrams>();
+    auto datagrams = std::make_unique<UdpDatagrams>(executor);
     if (!datagrams->Open(server, error))
         return nullptr;
     return datagrams;

@@ -50,22 +50,22 @@ public:
     }
     // Each datagram comes after a request, as the answer to it would; none
     // is waiting before.
-    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
+    asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
         if (!Waiting.empty()) {
             std::string next = Waiting.front();
             Waiting.pop_front();
-            return next;
+            co_return next;
         }
         if (Queued.empty() || until <= std::chrono::steady_clock::now() || Address != Addresses - 1 || NextAt > until) {
-            std::this_thread::sleep_until(until);
-            return std::nullopt;
+            co_await WaitUntil(until);
+            co_return std::nullopt;
         }
-        std::this_thread::sleep_until(NextAt);
+        co_await WaitUntil(NextAt);
         NextAt += Gap;
         std::string next = Queued.front();
         Queued.pop_front();
-        return next;
+        co_return next;
     }
 };
 
@@ -111,15 +111,15 @@ struct StatusEcho final : Datagrams {
         const std::string challenge(payload.substr(payload.rfind(' ') + 1));
         Queued.push_back(Mark + "statusResponse\n\\challenge\\" + challenge + "\\dmflags\\24\n");
     }
-    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
+    asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
         if (Queued.empty() || until <= std::chrono::steady_clock::now()) {
-            std::this_thread::sleep_until(until);
-            return std::nullopt;
+            co_await WaitUntil(until);
+            co_return std::nullopt;
         }
         std::string next = Queued.front();
         Queued.pop_front();
-        return next;
+        co_return next;
     }
 };
 
@@ -409,7 +409,7 @@ private slots:
         server.Stale = {Mark + "statusResponse\n\\challenge\\old\\dmflags\\8\n", "statusResponse\n\\dmflags\\16\n"};
         RemoteConsole console(server, "", Quick());
         StatusAnswer answer;
-        QCOMPARE(console.Status(answer), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Status(answer)), RemoteOutcome::Answered);
         QCOMPARE(answer.Value("dmflags").value_or(""), std::string("24"));
         QVERIFY(server.Sent.front().starts_with(Mark + "getstatus "));
         QCOMPARE(server.Sent.size(), std::size_t(1));
@@ -427,7 +427,7 @@ private slots:
         RemoteConsole console(server, "", Quick(), &record);
         StatusAnswer answer;
         const auto start = std::chrono::steady_clock::now();
-        QCOMPARE(console.Status(answer), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Status(answer)), RemoteOutcome::Answered);
         QVERIFY(std::chrono::steady_clock::now() - start < 300ms);
         QCOMPARE(server.Sent.size(), std::size_t(2));
     }
@@ -476,7 +476,7 @@ private slots:
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), outcome);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), outcome);
         if (outcome == RemoteOutcome::Answered)
             QCOMPARE(QString::fromStdString(reading.Value), value);
         QCOMPARE(int(server.Sent.size()), sends);
@@ -495,7 +495,7 @@ private slots:
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(server, "pw", Quick(), &record);
         VariableList list;
-        QCOMPARE(console.List(list), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.List(list)), RemoteOutcome::Answered);
         QCOMPARE(list.Find("vk_adminControl3")->Value, std::string("5"));
         QVERIFY(list.Complete());
         QCOMPARE(server.Sent.size(), std::size_t(2));
@@ -513,7 +513,7 @@ private slots:
         PaceRecord record = Knowing(MaintainedNew);
         RemoteConsole console(server, "pw", Quick(), &record);
         VariableList list;
-        QCOMPARE(console.List(list), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.List(list)), RemoteOutcome::Answered);
         QCOMPARE(list.Values.size(), std::size_t(4));
         QCOMPARE(list.Find("g_weaponDisable")->Value, std::string("0"));
         QCOMPARE(list.Find("sv_x")->Value, std::string("1"));
@@ -536,7 +536,7 @@ private slots:
         timing.Try = 100ms;
         RemoteConsole console(server, "pw", timing, &record);
         VariableList list;
-        QCOMPARE(console.List(list), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.List(list)), RemoteOutcome::Answered);
         QCOMPARE(list.Values.size(), std::size_t(40));
     }
 
@@ -627,7 +627,7 @@ private slots:
         timing.Total = 2500ms;  // the originals take a console command each 500 ms
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("g_weaponDisable", reading), outcome);
+        QCOMPARE(RunAlone(console.Read("g_weaponDisable", reading)), outcome);
         if (outcome == RemoteOutcome::Answered)
             QCOMPARE(QString::fromStdString(reading.Value + (reading.Latched ? ">" + *reading.Latched : "")), value);
         QStringList commands;
@@ -652,7 +652,7 @@ private slots:
         timing.Total = 2s;
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         QCOMPARE(reading.Value, std::string("8"));
         QCOMPARE(console.Speaks(), Dialects(Original));
     }
@@ -673,7 +673,7 @@ private slots:
         PaceRecord record = Knowing(Original);
         RemoteConsole console(server, "pw", Quick(), &record);
         VariableList list;
-        QCOMPARE(console.ListMatching("vk_adminControl", list), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.ListMatching("vk_adminControl", list)), RemoteOutcome::Answered);
         QCOMPARE(list.Values.size(), std::size_t(2));
         QCOMPARE(server.Sent.front(), Mark + "rcon pw cvarlist vk_adminControl*");
 
@@ -683,7 +683,7 @@ private slots:
         PaceRecord again = Knowing(MaintainedNew);
         RemoteConsole second(lossy, "pw", Quick(), &again);
         VariableList listed;
-        QCOMPARE(second.ListMatching("vk_adminControl", listed), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(second.ListMatching("vk_adminControl", listed)), RemoteOutcome::Answered);
         QCOMPARE(listed.Values.size(), std::size_t(2));
         QCOMPARE(lossy.Sent.size(), std::size_t(2));
     }
@@ -698,7 +698,7 @@ private slots:
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         QCOMPARE(reading.Value, std::string("24"));
     }
 
@@ -711,7 +711,7 @@ private slots:
         PaceRecord record;
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         QCOMPARE(console.Speaks(), Dialects(MaintainedNew));
         QVERIFY(console.ListsCheaply());
     }
@@ -737,7 +737,7 @@ private slots:
         PaceRecord record;
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), outcome);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), outcome);
         QCOMPARE(console.Speaks(), learned);
     }
 
@@ -751,15 +751,15 @@ private slots:
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(chatter, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::NoAnswer);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::NoAnswer);
         QVERIFY(!console.Heard());
 
         ScriptedServer fallsSilent;
         fallsSilent.Answers = {{Print("\"dmflags\" is:\"8^7\"\n")}};
         PaceRecord second = Knowing(Standin);
         RemoteConsole again(fallsSilent, "pw", Quick(), &second);
-        QCOMPARE(again.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(again.Read("dmflags", reading), RemoteOutcome::NoAnswer);
+        QCOMPARE(RunAlone(again.Read("dmflags", reading)), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(again.Read("dmflags", reading)), RemoteOutcome::NoAnswer);
         QVERIFY(again.Heard());
     }
 
@@ -775,9 +775,9 @@ private slots:
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
         bool latched = false;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
-        QCOMPARE(console.Set("dmflags", 8, latched), RemoteOutcome::Answered);
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Set("dmflags", 8, latched)), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         QCOMPARE(server.SentAt.size(), std::size_t(3));
         QVERIFY(server.SentAt[1] - server.SentAt[0] >= Pacer::ConsoleSpacing - 1ms);
         QVERIFY(server.SentAt[2] - server.SentAt[1] >= Pacer::ConsoleSpacing - 1ms);
@@ -798,9 +798,9 @@ private slots:
         timing.Total = 3s;
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         VariableList list;
-        QCOMPARE(console.ListMatching("vk_adminControl", list), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.ListMatching("vk_adminControl", list)), RemoteOutcome::Answered);
         QCOMPARE(server.SentAt.size(), std::size_t(3));
         QVERIFY(server.SentAt[0] - start >= Pacer::ConsoleSpacing - 1ms);
         QVERIFY(server.SentAt[2] - server.SentAt[1] >= Pacer::ConsoleSpacing - 1ms);
@@ -831,7 +831,7 @@ private slots:
         PaceRecord record = Knowing(MaintainedNew);
         RemoteConsole console(server, "pw;x", Quick(), &record);
         bool said = !latched;
-        QCOMPARE(console.Set("g_weaponDisable", 32, said), outcome);
+        QCOMPARE(RunAlone(console.Set("g_weaponDisable", 32, said)), outcome);
         QCOMPARE(said, latched);
         QCOMPARE(server.Sent, std::vector<std::string>{Mark + "rcon pw;x set g_weaponDisable \"32\""});
     }
@@ -906,7 +906,7 @@ private slots:
         PaceRecord record = Knowing(Standin);
         RemoteConsole console(server, "pw", Quick(), &record);
         ConsoleReading reading;
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::Answered);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
         QCOMPARE(reading.Value, std::string("24"));
         QCOMPARE(server.Address, 2);
     }
@@ -923,7 +923,7 @@ private slots:
             timing.Total = 1ms;
             RemoteConsole console(server, "", timing, &record);
             StatusAnswer answer;
-            console.Status(answer);
+            RunAlone(console.Status(answer));
             QCOMPARE(server.Sent.size(), std::size_t(1));
             // Sixteen hex digits: nothing a server would cut or change.
             const std::string& sent = server.Sent.front();
@@ -947,7 +947,7 @@ private slots:
         RemoteConsole console(server, "pw", timing, &record);
         ConsoleReading reading;
         const auto start = std::chrono::steady_clock::now();
-        QCOMPARE(console.Read("dmflags", reading), RemoteOutcome::NoAnswer);
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::NoAnswer);
         QVERIFY(std::chrono::steady_clock::now() - start < 1s);
         QCOMPARE(server.Sent.size(), std::size_t(2));
     }
@@ -968,19 +968,19 @@ private slots:
         learned.AllowanceMs = 123000;
         learned.Learned = Standin;
         {
-            auto turn = ServerTurn::Take("Game.Example.org:29070", far, error);
+            auto turn = RunAlone(ServerTurn::Take("Game.Example.org:29070", far, error));
             QVERIFY(turn);
             QCOMPARE(turn->Record().Text(), PaceRecord{}.Text());
             turn->Record() = learned;
             const auto start = std::chrono::steady_clock::now();
-            QVERIFY(!ServerTurn::Take("game.example.org:29070", start + 100ms, error));
+            QVERIFY(!RunAlone(ServerTurn::Take("game.example.org:29070", start + 100ms, error)));
             QVERIFY(std::chrono::steady_clock::now() - start >= 100ms);
             QVERIFY(QString::fromStdString(error).contains("another bitmaskcalc"));
-            auto other = ServerTurn::Take("game.example.org:29071", far, error);
+            auto other = RunAlone(ServerTurn::Take("game.example.org:29071", far, error));
             QVERIFY(other);
             QCOMPARE(other->Record().Text(), PaceRecord{}.Text());
         }
-        auto again = ServerTurn::Take("game.example.org:29070", far, error);
+        auto again = RunAlone(ServerTurn::Take("game.example.org:29070", far, error));
         QVERIFY(again);
         QCOMPARE(again->Record().Text(), learned.Text());
         QCOMPARE(TurnFileName("[::1]:29070"), std::string("server-_5B_3A_3A1_5D_3A29070"));
