@@ -25,13 +25,13 @@ public:
     }
     void Send(std::string_view) override {}
     // Nothing is waiting before a wait: each comes as an answer.
-    std::optional<std::string> Receive(std::chrono::steady_clock::time_point until) override
+    asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
         if (datagrams_.empty() || until <= std::chrono::steady_clock::now())
-            return std::nullopt;
+            co_return std::nullopt;
         std::string next = std::move(datagrams_.front());
         datagrams_.pop_front();
-        return next;
+        co_return next;
     }
 
 private:
@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VariableList list;
         bool latched = false;
         if (exchange == 1)
-            console.Set("dmflags", 8, latched);
-        const RemoteOutcome outcome = exchange == 0 ? console.Status(status)
-                                      : exchange == 1 ? console.Read("dmflags", read)
-                                                      : console.List(list);
+            RunAlone(console.Set("dmflags", 8, latched));
+        const RemoteOutcome outcome = exchange == 0 ? RunAlone(console.Status(status))
+                                      : exchange == 1 ? RunAlone(console.Read("dmflags", read))
+                                                      : RunAlone(console.List(list));
         if (exchange == 2 && outcome == RemoteOutcome::Answered && !list.Total)
             std::abort();
     }

@@ -6,7 +6,7 @@
 #include <asio/redirect_error.hpp>
 
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -61,13 +61,13 @@ public:
             asio::error_code error;
             asio::ip::udp::endpoint from;
             const std::size_t size =
-                co_await socket_.async_receive_from(asio::buffer(buffer_), from, asio::redirect_error(asio::use_awaitable, error));
+                co_await socket_.async_receive_from(asio::buffer(buffer_.get(), BufferSize), from, asio::redirect_error(asio::use_awaitable, error));
             ++receives_;
             timer.cancel();
             if (error)
                 co_return std::nullopt;
             if (FromServer(from))
-                co_return std::string(buffer_.data(), size);
+                co_return std::string(buffer_.get(), size);
         }
     }
 
@@ -85,11 +85,11 @@ private:
         asio::error_code failure;
         while (socket_.available(failure) > 0 && !failure) {
             asio::ip::udp::endpoint from;
-            const std::size_t size = socket_.receive_from(asio::buffer(buffer_), from, 0, failure);
+            const std::size_t size = socket_.receive_from(asio::buffer(buffer_.get(), BufferSize), from, 0, failure);
             if (failure)
                 break;
             if (FromServer(from))
-                return std::string(buffer_.data(), size);
+                return std::string(buffer_.get(), size);
         }
         return std::nullopt;
     }
@@ -113,7 +113,10 @@ private:
     asio::ip::udp::socket socket_;
     std::uint64_t receives_ = 0;
     asio::ip::udp::endpoint server_;
-    std::array<char, 65536> buffer_{};
+    // The largest datagram; left unwritten until one comes, so that a
+    // command talking to many servers touches a page, not 64 KiB, of each.
+    static constexpr std::size_t BufferSize = 65536;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
 };
 
 }  // namespace

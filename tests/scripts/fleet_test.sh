@@ -293,4 +293,13 @@ up oa1
 check "a real server restarted: the --persist change survived, the other did not" "$(held oa1 shared dmflags)" "8"
 check "the other real server untouched" "$(held oa2 shared dmflags)" "0"
 
+# A password typed on the terminal: asked once, for every server that needs it.
+mkdir -p "$work/typed/bitmaskcalc"
+printf '[servers.ffa]\naddress = "127.0.0.1:%s"\n\n[servers.duel]\naddress = "127.0.0.1:%s"\n' \
+    "${port[ffa]}" "${port[duel]}" >"$work/typed/bitmaskcalc/servers.toml"
+XDG_CONFIG_HOME=$work/typed /usr/bin/python3 "$scripts/type_password.py" "$program" ffa,duel $'shared\n' >typed.out
+check "a typed password (status)" "$(head -1 typed.out)" 0
+check "a typed password: asked once for two servers" "$(grep -c "password for" typed.out)" 1
+check "a typed password: both servers changed" "$(held ffa shared dmflags) $(held duel shared dmflags)" "2 2"
+
 finish

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# bitmaskcalc status and apply over 50 servers on loopback ports, named in a
+# servers file: three of Debian's openarena-server (each with its own port
+# and home folder), real servers of other engines where
+# $BITMASKCALC_TEST_SERVERS names a folder holding DIALECT/start, and the
+# tests' scripted servers of every dialect for the rest. Alternating in one
+# run, medians of RUNS:
+#   - the public status of all 50: bitmaskcalc status against Debian's
+#     quakestat (the later game's server type, -json) on the same servers;
+#   - status with the password, and apply, on all 50 against each dialect's
+#     server alone (the slowest alone is the mark: all at once should cost
+#     little more);
+#   - the same with one address where nothing answers among them (the mark:
+#     the timeout plus the slowest alone);
+#   - the memory of status with the password on all 50.
+# The servers count requests per address; bitmaskcalc's turn files keep its
+# pace within them, and a pause between runs lets their allowance refill, so
+# that the figures are the exchanges' and not the servers' limits.
+#   bench/measure_fleet.sh [BUILD_DIR]     RUNS=5 by default
+set -euo pipefail
+build=${1:-build/bench}
+runs=${RUNS:-5}
+program=$(realpath "$build/cli/bitmaskcalc")
+scripts=$(realpath "$(dirname "$0")/../tests/scripts")
+peers="/usr/bin/python3 $scripts/udp_peers.py"
+command -v quakestat >/dev/null || "$(dirname "$0")/../scripts/install-deps" qstat  # scripts/bench installs it too
+work=$(mktemp -d)
+password=bench-password
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+unset BITMASKCALC_RCON_PASSWORD
+mkdir -m 700 "$work/run"
+mkdir -p "$work/config/bitmaskcalc"
+free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+
+servers=$work/config/bitmaskcalc/servers.toml
+printf '[passwords]\nfleet = "%s"\n' "$password" >"$servers"
+chmod 600 "$servers"
+: >"$work/quakestat.list"
+count=0
+# The same servers without their passwords, for the public status alone.
+public=$work/public.toml
+: >"$public"
+: >"$work/alone.list"
+add() {  # DIALECT PORT: one more server of the fleet
+    count=$((count + 1))
+    printf '\n[servers.s%02d]\naddress = "127.0.0.1:%s"\ngroups = ["fleet"]\npassword = "fleet"\n' \
+        "$count" "$2" >>"$servers"
+    printf '\n[servers.s%02d]\naddress = "127.0.0.1:%s"\ngroups = ["fleet"]\n' "$count" "$2" >>"$public"
+    printf 'jk3s 127.0.0.1:%s\n' "$2" >>"$work/quakestat.list"
+    ports+=("$2")
+}
+# One more server of each dialect, outside the fleet, to be asked alone.
+alone() {  # DIALECT PORT
+    printf '\n[servers.alone-%s]\naddress = "127.0.0.1:%s"\npassword = "fleet"\n' "$1" "$2" >>"$servers"
+    printf '%s alone-%s\n' "$1" "$1" >>"$work/alone.list"
+    ports+=("$2")
+}
+ports=()
+for n in 1 2 3 4; do
+    port=$(free_port)
+    mkdir "$work/home-$n"
+    HOME=$work/home-$n timeout 900 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 \
+        +set net_port "$port" +set rconpassword "$password" +set sv_master1 "" +map oa_dm1 >"$work/oa-$n.log" 2>&1 &
+    pids+=($!)
+    if [ "$n" = 4 ]; then alone "standin (openarena-server)" "$port"; else add standin "$port"; fi
+done
+for dialect in maintained-new maintained-old; do
+    start=${BITMASKCALC_TEST_SERVERS:+$BITMASKCALC_TEST_SERVERS/$dialect/start}
+    [ -n "$start" ] && [ -x "$start" ] || continue
+    port=$(free_port)
+    mkdir "$work/home-$dialect"
+    timeout 900 "$start" "$port" "$password" "$work/home-$dialect" >/dev/null 2>&1 &
+    pids+=($!)
+    add "$dialect" "$port"
+done
+dialects=(maintained-new maintained-old original-new original-old standin)
+for dialect in "${dialects[@]::4}"; do
+    port=$(free_port)
+    timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "$port" "$password" 2>/dev/null &
+    pids+=($!)
+    alone "$dialect" "$port"
+done
+while [ "$count" -lt 50 ]; do
+    dialect=${dialects[$((count % 5))]}
+    port=$(free_port)
+    timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" "$dialect" "$port" "$password" 2>/dev/null &
+    pids+=($!)
+    add "$dialect" "$port"
+done
+$peers fake silent >"$work/silent.port" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/silent.port" ] && break; sleep 0.05; done
+printf '\n[servers.dead]\naddress = "127.0.0.1:%s"\ngroups = ["dead"]\npassword = "fleet"\n' "$(cat "$work/silent.port")" >>"$servers"
+for port in "${ports[@]}"; do
+    for _ in $(seq 120); do $peers ask "$port" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.25; done
+done
+sleep 2  # the last status answers of a map just loaded come late: not part of the figures
+
+/usr/bin/python3 - "$program" "$runs" "$work" "$servers" "$public" <<'PY'
+import json, statistics, subprocess, sys, time
+program, runs, work, servers, public = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
+REFILL = 4  # seconds between runs: the servers give back a request a second to each address
+alone = dict(line.rsplit(" ", 1) for line in open(f"{work}/alone.list").read().splitlines())
+
+def timed(arguments, ok=(0,)):
+    start = time.perf_counter()
+    done = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    seconds = time.perf_counter() - start
+    if done.returncode not in ok:
+        raise SystemExit(f"{' '.join(arguments)}: status {done.returncode}\n{done.stderr.decode(errors='replace')[-2000:]}")
+    return seconds, done
+
+def ms(values):
+    return statistics.median(values) * 1000
+
+def summary(done):
+    return done.stderr.decode(errors="replace").strip().splitlines()[-1]
+
+print(f"50 servers on loopback, and one of each dialect beside them to ask alone; medians of {runs} runs")
+
+# The public status: bitmaskcalc with no password (getstatus alone) against quakestat.
+ours, theirs = [], []
+for _ in range(runs):
+    seconds, done = timed([program, "status", "--servers", public, "@fleet"])
+    ours.append(seconds)
+    said = summary(done)
+    seconds, found = timed(["quakestat", "-json", "-f", f"{work}/quakestat.list"])
+    theirs.append(seconds)
+    online = sum(1 for server in json.loads(found.stdout) if server.get("status") == "online")
+    time.sleep(REFILL)
+print(f"  public status of all 50: bitmaskcalc status {ms(ours):6.0f} ms ({said}),"
+      f" quakestat -jk3s -json {ms(theirs):6.0f} ms ({online} online): {statistics.median(ours) / statistics.median(theirs):.2f} x")
+
+# With the password, and apply: all 50 at once against each dialect's server alone.
+def side_by_side(what, everyone, one, ok=(0,)):
+    rows = {"all 50": []} | {d: [] for d in alone}
+    said = ""
+    for run in range(runs):
+        seconds, done = timed(everyone(run), ok)
+        rows["all 50"].append(seconds)
+        said = summary(done)
+        for dialect, name in alone.items():
+            rows[dialect].append(timed(one(name, run))[0])
+        time.sleep(REFILL)
+    slowest = max(ms(rows[d]) for d in alone)
+    print(f"  {what}: all 50 {ms(rows['all 50']):6.0f} ms ({said}); alone: " +
+          ", ".join(f"{d} {ms(rows[d]):.0f} ms" for d in alone) +
+          f"; all 50 / slowest alone {ms(rows['all 50']) / slowest:.2f} x")
+    return ms(rows["all 50"]), slowest
+
+side_by_side("status with the password", lambda run: [program, "status", "@fleet"],
+             lambda name, run: [program, "status", name])
+value = lambda run: str(8 if run % 2 == 0 else 16)  # each run a change on each server
+side_by_side("apply", lambda run: [program, "apply", "@fleet", "dunmerle", "--value", value(run)],
+             lambda name, run: [program, "apply", name, "dunmerle", "--value", value(run)])
+with_dead, slowest = side_by_side("status with one dead address among them (timeout 5 s)",
+                                  lambda run: [program, "status", "@fleet", "dead"],
+                                  lambda name, run: [program, "status", name], ok=(2,))
+print(f"    against the timeout plus the slowest alone: {with_dead:.0f} ms of {5000 + slowest:.0f} ms")
+dead_apply, slowest = side_by_side("apply with one dead address among them",
+                                   lambda run: [program, "apply", "@fleet,dead", "dunmerle", "--value", value(run + runs)],
+                                   lambda name, run: [program, "apply", name, "dunmerle", "--value", value(run + runs)],
+                                   ok=(2,))
+print(f"    against the timeout plus the slowest alone: {dead_apply:.0f} ms of {5000 + slowest:.0f} ms")
+
+# Memory: the largest resident set of status with the password on all 50.
+done = subprocess.run(["/usr/bin/time", "-f", "%M", program, "status", "@fleet"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.PIPE)
+print(f"  memory, status with the password on all 50: {done.stderr.decode().strip().splitlines()[-1]} KiB")
+PY
