@@ -53,8 +53,8 @@ add() {  # DIALECT PORT: one more server of the fleet
 }
 # One more server of each dialect, outside the fleet, to be asked alone.
 alone() {  # DIALECT PORT
-    printf '\n[servers.alone-%s]\naddress = "127.0.0.1:%s"\npassword = "fleet"\n' "$1" "$2" >>"$servers"
-    printf '%s alone-%s\n' "$1" "$1" >>"$work/alone.list"
+    printf '\n[servers.alone-%s]\naddress = "127.0.0.1:%s"\npassword = "fleet"\n' "${1%% *}" "$2" >>"$servers"
+    printf '%s alone-%s\n' "$1" "${1%% *}" >>"$work/alone.list"
     ports+=("$2")
 }
 ports=()

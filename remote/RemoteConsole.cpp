@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 std::string Challenge()
 {
     static constexpr char digits[] = "0123456789abcdef";
-    std::random_device random;
+    static std::random_device random;  // opened once for all the servers of a command
     std::string challenge;
     for (int i = 0; i < 16; ++i)
         challenge += digits[random() % 16];

@@ -24,12 +24,19 @@ std::string PrivateFolder(const std::string& path)
     return path;
 }
 
-std::string TurnFolder()
+std::string FindTurnFolder()
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
         if (std::string folder = PrivateFolder(std::string(runtime) + "/bitmaskcalc"); !folder.empty())
             return folder;
     return PrivateFolder("/tmp/bitmaskcalc-" + std::to_string(getuid()));
+}
+
+// Found once for all the servers of a command.
+const std::string& TurnFolder()
+{
+    static const std::string folder = FindTurnFolder();
+    return folder;
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ public:
     bool Open(const ServerAddress& server, std::string& error)
     {
         asio::error_code failure;
+        // An address needs no resolver, which would ask the system about
+        // its interfaces first: a command for many servers does it once each.
+        if (const asio::ip::address address = asio::ip::make_address(server.Host, failure); !failure) {
+            addresses_.emplace_back(address, server.Port);
+            return OpenTo(0, error);
+        }
         asio::ip::udp::resolver resolver(socket_.get_executor());
         const auto found = resolver.resolve(server.Host, std::to_string(server.Port), failure);
         if (failure || found.empty()) {
