@@ -516,6 +516,40 @@ def latched():
         check("apply --dry-run through the picker: the server as it was", ticked(screen), {"Blaster", "Stun Baton"})
         again.send(b"q")
         again.finish()
+        several(port, env)
+    finally:
+        server.kill()
+
+
+def several(first, env):
+    """apply's picker on two servers: it starts from the first one's value,
+    says how many servers the change goes to, and makes the boxes changed
+    there, and those alone, on each."""
+    import socket
+    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    server = subprocess.Popen(["/usr/bin/python3", str(Path(__file__).parent / "dialect_server.py"), "original-new",
+                               str(port), "picker-test", "g_weaponDisable=4"], stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(5):  # until the server is up
+            if subprocess.run([PROGRAM, "status", f"127.0.0.1:{port}", "--timeout", "2"],
+                              env=env, capture_output=True, timeout=30).returncode == 0:
+                break
+        servers = f"127.0.0.1:{first},127.0.0.1:{port}"
+        term = Pty(["apply", servers, "skerrin"], env=env)
+        screen = term.drain(lambda: "2 servers" in "\n".join(term.screen.display), timeout=3)
+        check("apply's picker on two servers: the first one's boxes, and the count said",
+              (ticked(screen), any("the change goes to 2 servers" in row for row in screen)),
+              ({"Blaster", "Stun Baton"}, True))
+        term.send(b" \r")  # unticks the Stun Baton
+        status, out = term.finish()
+        # The second holds Melee alone: the Stun Baton unticked there is no change, and Melee stays.
+        check("apply's picker on two servers: the boxes changed there, on each",
+              (status, f"127.0.0.1:{first}: g_weaponDisable = 34 -> 32 (from the next map): -Stun Baton" in out,
+               f"127.0.0.1:{port}: g_weaponDisable = 4 -> 4" in out or f"127.0.0.1:{port}: g_weaponDisable = 4, already so" in out),
+              (0, True, True))
     finally:
         server.kill()
 
