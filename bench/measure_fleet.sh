@@ -26,13 +26,15 @@ peers="/usr/bin/python3 $scripts/udp_peers.py"
 command -v quakestat >/dev/null || "$(dirname "$0")/../scripts/install-deps" qstat  # scripts/bench installs it too
 work=$(mktemp -d)
 password=bench-password
-export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+# The turn files on a memory file system, as in a desktop's /run/user/UID.
+runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime XDG_CONFIG_HOME=$work/config
 unset BITMASKCALC_RCON_PASSWORD
-mkdir -m 700 "$work/run"
 mkdir -p "$work/config/bitmaskcalc"
 free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work" "$runtime"' EXIT
 
 servers=$work/config/bitmaskcalc/servers.toml
 printf '[passwords]\nfleet = "%s"\n' "$password" >"$servers"
@@ -98,7 +100,7 @@ for port in "${ports[@]}"; do
 done
 sleep 2  # the last status answers of a map just loaded come late: not part of the figures
 
-/usr/bin/python3 - "$program" "$runs" "$work" "$servers" "$public" <<'PY'
+/usr/bin/python3 -u - "$program" "$runs" "$work" "$servers" "$public" <<'PY'
 import json, statistics, subprocess, sys, time
 program, runs, work, servers, public = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 REFILL = 4  # seconds between runs: the servers give back a request a second to each address
@@ -122,14 +124,20 @@ print(f"50 servers on loopback, and one of each dialect beside them to ask alone
 
 # The public status: bitmaskcalc with no password (getstatus alone) against quakestat.
 ours, theirs = [], []
-for _ in range(runs):
-    seconds, done = timed([program, "status", "--servers", public, "@fleet"])
-    ours.append(seconds)
-    said = summary(done)
-    seconds, found = timed(["quakestat", "-json", "-f", f"{work}/quakestat.list"])
-    theirs.append(seconds)
-    online = sum(1 for server in json.loads(found.stdout) if server.get("status") == "online")
-    time.sleep(REFILL)
+said, online = "", 0
+for run in range(runs):
+    # Each after the same pause, first one then the other: a server that has
+    # slept answers its first request late, whoever asks.
+    for turn in ((0, 1) if run % 2 == 0 else (1, 0)):
+        time.sleep(REFILL / 2)
+        if turn == 0:
+            seconds, done = timed([program, "status", "--servers", public, "@fleet"])
+            ours.append(seconds)
+            said = summary(done)
+        else:
+            seconds, found = timed(["quakestat", "-json", "-f", f"{work}/quakestat.list"])
+            theirs.append(seconds)
+            online = sum(1 for server in json.loads(found.stdout) if server.get("status") == "online")
 print(f"  public status of all 50: bitmaskcalc status {ms(ours):6.0f} ms ({said}),"
       f" quakestat -jk3s -json {ms(theirs):6.0f} ms ({online} online): {statistics.median(ours) / statistics.median(theirs):.2f} x")
 
