@@ -175,6 +175,7 @@ completed() { bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# -
 check "bash completes a group" "$(completed status @p)" "@public"
 check "bash completes a server's name for apply" "$(completed apply --dry-run d)" "duel down"
 check "bash completes the calculator after the server" "$(completed apply @usa d)" "dunmerle"
+check "bash completes apply's options, --persist among them" "$(completed apply --p)" "--persist --password-file"
 
 # Names that are not in the file, and an address among names.
 run status nosuch
