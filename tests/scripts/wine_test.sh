@@ -48,6 +48,32 @@ wine "$build/cli/bitmaskcalc.exe" pick skerrin >"$work/pick.out" 2>"$work/pick.e
 check "bitmaskcalc.exe pick (status)" "$?" 2
 grep -q "skerrin.exe" "$work/pick.err" && echo "ok: bitmaskcalc.exe pick names the windows" || fail "$(cat "$work/pick.err")"
 
+# The remote console through Winsock: two scripted servers of other dialects
+# and an address where nothing answers, all in one command; a change read back.
+free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+new_port=$(free_port)
+old_port=$(free_port)
+timeout 120 /usr/bin/python3 "$scripts/dialect_server.py" maintained-new "$new_port" wine-test 2>/dev/null &
+servers=($!)
+timeout 120 /usr/bin/python3 "$scripts/dialect_server.py" original-new "$old_port" wine-test 2>/dev/null &
+servers+=($!)
+sleep 1
+BITMASKCALC_RCON_PASSWORD=wine-test wine "$build/cli/bitmaskcalc.exe" apply "127.0.0.1:$new_port,127.0.0.1:$old_port" \
+    dunmerle --tick "no fall damage" >"$work/apply.out" 2>"$work/apply.err"
+check "bitmaskcalc.exe apply to two servers (status)" "$?" 0
+check "bitmaskcalc.exe apply to two servers (output)" "$(tr -d '\r' <"$work/apply.out")" \
+    "127.0.0.1:$new_port: dmflags = 0 -> 8: +No Fall Damage
+127.0.0.1:$old_port: dmflags = 0 -> 8: +No Fall Damage"
+BITMASKCALC_RCON_PASSWORD=wine-test wine "$build/cli/bitmaskcalc.exe" status --timeout 3 "127.0.0.1:$new_port" \
+    "127.0.0.1:$old_port" 127.0.0.1:9 >"$work/status.out" 2>"$work/status.err"
+check "bitmaskcalc.exe status with a dead address (status)" "$?" 2
+check "bitmaskcalc.exe status: each server's dmflags" "$(tr -d '\r' <"$work/status.out" | grep dmflags)" \
+    "127.0.0.1:$new_port: dmflags = 8: No Fall Damage
+127.0.0.1:$old_port: dmflags = 8: No Fall Damage"
+grep -q "2 of 3 servers done; failed: 127.0.0.1:9 (no answer" "$work/status.err" &&
+    echo "ok: bitmaskcalc.exe status: the dead address said" || fail "$(cat "$work/status.err")"
+kill "${servers[@]}" 2>/dev/null
+
 # every_box NAME TITLE DPI LINE: a click on every box (and level option) at
 # its right end, 3 px inside, must tick it: the copied line then is LINE. No
 # caption may be cut: the last pixel column of each box holds no text (the
