@@ -80,6 +80,7 @@ password = "shared"
 address = "127.0.0.1:${port[ctf]}"
 groups = ["public", "usa"]
 password-file = "$work/ctf.pw"
+config = "$work/ctf.cfg"
 
 [servers.test]
 address = "127.0.0.1:${port[test]}"
@@ -88,6 +89,7 @@ password = "shared"          # not its password: refused
 [servers.old]
 address = "127.0.0.1:${port[old]}"
 password = "shared"
+config = "$work/old.cfg"
 
 [servers.down]
 address = "127.0.0.1:$(cat silent.port)"
@@ -107,6 +109,8 @@ password = "shared"
 config = "$work/home-oa2/.openarena/baseoa/server.cfg"
 EOF
 printf '// the FFA server\nseta dmflags "0"     // no flags\nseta g_forcePowerDisable "0"\n' >"$work/config/bitmaskcalc/ffa.cfg"
+printf 'set dmflags "0"\n// the CTF server\n' >"$work/ctf.cfg"
+printf '\xef\xbb\xbfset dmflags "0"\n' >"$work/old.cfg"
 chmod 600 "$work/config/bitmaskcalc/servers.toml"
 held() {  # NAME PASSWORD VARIABLE: what the server holds, by the test's own exchange
     ASK_SPACING=0.6 $peers read "${port[$1]}" "127.0.0.$((RANDOM % 200 + 20))" "$2" "$3"
@@ -230,6 +234,12 @@ grep -qx "ffa: dmflags = 8: No Fall Damage (the file sets 0: a restart brings 0 
 grep -q "^ffa: g_weaponDisable = 0: none; from the next map 32: .* (the file does not set it: a restart brings the server's default back)$" out &&
     echo "ok: drift: a latched value, against a file that leaves it unset" || fail "drift, latched: $(cat out err)"
 grep -q "^ffa: g_forcePowerDisable = 0: none$" out && echo "ok: drift: none where the file agrees" || fail "no drift: $(cat out)"
+# The file's first line sets it; a file that cannot tell.
+run status ctf old
+grep -qx "ctf: dmflags = 24: No Fall Damage, Fixed FOV (the file sets 0: a restart brings 0 back)" out &&
+    echo "ok: drift: the file's first line" || fail "drift, first line: $(grep dmflags out) $(cat err)"
+grep -q "^old: dmflags = 0: none (the file cannot tell what a restart brings: line 1: the setting follows a UTF-8 byte-order mark" out &&
+    echo "ok: drift: a file that cannot tell, said" || fail "drift, cannot tell: $(grep dmflags out) $(cat err)"
 run status --json ffa
 check "drift in --json" \
     "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); f = {f["variable"]: f.get("file", {}).get("differs") for f in d["findings"]}; print(f["dmflags"], f["g_weaponDisable"], f["g_forcePowerDisable"])')" \
