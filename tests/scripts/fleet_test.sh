@@ -238,6 +238,9 @@ grep -q "^ffa: g_forcePowerDisable = 0: none$" out && echo "ok: drift: none wher
 run status ctf old
 grep -qx "ctf: dmflags = 24: No Fall Damage, Fixed FOV (the file sets 0: a restart brings 0 back)" out &&
     echo "ok: drift: the file's first line" || fail "drift, first line: $(grep dmflags out) $(cat err)"
+# Unset in the file and 0 live: the default a restart brings, so nothing said.
+grep -qx "ctf: g_weaponDisable = 0: none" out && echo "ok: drift: none where the file leaves a 0 unset" ||
+    fail "unset and 0: $(grep g_weaponDisable out)"
 grep -q "^old: dmflags = 0: none (the file cannot tell what a restart brings: line 1: the setting follows a UTF-8 byte-order mark" out &&
     echo "ok: drift: a file that cannot tell, said" || fail "drift, cannot tell: $(grep dmflags out) $(cat err)"
 run status --json ffa
