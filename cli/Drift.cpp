@@ -6,6 +6,7 @@
 #include "EditedFile.h"
 
 #include <fstream>
+#include <sstream>
 
 FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable)
 {
@@ -48,19 +49,25 @@ Restart AtRestart(const FileSetting& setting, std::uint32_t live, std::optional<
 
 std::string DriftNote(const FileSetting& setting, std::uint32_t live)
 {
+    // Streamed, not joined: a compiler copies a long literal joined into a
+    // string in pieces, and the binary then holds half words.
+    std::ostringstream note;
     std::optional<std::uint32_t> sets;
     switch (AtRestart(setting, live, sets)) {
     case Restart::Keeps:
-        return {};
+        break;
     case Restart::Unknown:
-        return " (the file cannot tell what a restart brings: " + setting.Unknown + ")";
+        note << " (the file cannot tell what a restart brings: " << setting.Unknown << ")";
+        break;
     case Restart::DefaultBack:
-        return " (the file does not set it: a restart brings the server's default back)";
+        note << " (the file does not set it: a restart brings the server's default back)";
+        break;
     case Restart::Changes:
+        const std::string value = sets ? std::to_string(*sets) : "\"" + Printable(*setting.Value) + "\"";
+        note << " (the file sets " << value << ": a restart brings " << value << " back)";
         break;
     }
-    const std::string value = sets ? std::to_string(*sets) : "\"" + Printable(*setting.Value) + "\"";
-    return " (the file sets " + value + ": a restart brings " + value + " back)";
+    return note.str();
 }
 
 nlohmann::json DriftRecord(const FileSetting& setting, std::uint32_t live)
