@@ -30,7 +30,7 @@ asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target
 {
     const VariableMatch* variable = &change.Variable;
     Connection connection(voice);
-    if (const int connected = co_await Connect(request.Server, target, password, connection); connected != Understood)
+    if (const int connected = co_await Connect(target, request.Server.Timeout, password, connection); connected != Understood)
         co_return connected;
     RemoteConsole& console = *connection.Console;
     const std::string& name = variable->Name();
@@ -122,7 +122,7 @@ asio::awaitable<int> ReadForPicker(const ApplyRequest& request, const std::strin
 {
     const Target& target = request.Server.Targets.front();
     Connection connection(Terminal);
-    if (const int connected = co_await Connect(request.Server, target, password, connection); connected != Understood)
+    if (const int connected = co_await Connect(target, request.Server.Timeout, password, connection); connected != Understood)
         co_return connected;
     ConsoleReading reading;
     if (const RemoteOutcome outcome = co_await connection.Console->Read(name, reading); outcome != RemoteOutcome::Answered)
@@ -210,10 +210,10 @@ int ApplyToEach(const ApplyRequest& request, const Change& change)
 {
     const Passwords passwords = PasswordsOf(request.Server, true);
     const std::vector<Target>& targets = request.Server.Targets;
-    return OnEachServer(request.Server, false, [&](const Target& target, const Voice& voice, nlohmann::json*) {
+    return OnEachServer(request.Server.Targets, false, [&](const Target& target, const Voice& voice, nlohmann::json*) {
         const std::size_t i = static_cast<std::size_t>(&target - targets.data());
         if (!passwords.Given[i])
-            return PasswordFailure(passwords.Errors[i], voice);
+            return FailedBefore(passwords.Errors[i], voice);
         return ApplyAndPersist(request, target, change, *passwords.Given[i], voice);
     });
 }

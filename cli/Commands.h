@@ -2,6 +2,7 @@
 
 #include "Bitmask.h"
 #include "Catalog.h"
+#include "Voice.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -29,11 +30,9 @@ inline constexpr int Cancelled = 3;
 
 // Where a command's lines go: the program's own streams, or one server's
 // buffers where several servers are talked to at once.
-struct Voice {
-    std::ostream& Out;
-    std::ostream& Err;
-};
-inline const Voice Terminal{std::cout, std::cerr};
+using Fleet::Terminal;
+using Fleet::Voice;
+static_assert(Fleet::Done == Understood && Fleet::ServerFailed == UsageError);
 
 // A command declares its options on its own subcommand; what it returns
 // runs the command once the whole line is parsed.

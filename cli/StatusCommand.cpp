@@ -198,7 +198,7 @@ asio::awaitable<int> Status(const ServerOptions& options, const Target& target, 
                             bool asJson, json* record, const Voice& voice)
 {
     Connection connection(voice);
-    if (const int status = co_await Connect(options, target, password.value_or(""), connection); status != Understood)
+    if (const int status = co_await Connect(target, options.Timeout, password.value_or(""), connection); status != Understood)
         co_return status;
     RemoteConsole& console = *connection.Console;
     StatusAnswer answer;
@@ -243,10 +243,10 @@ int StatusOfEach(ServerOptions& options, bool asJson)
     if (const int resolved = ResolveServers(options); resolved != Understood)
         return resolved;
     const Passwords passwords = PasswordsOf(options, false);
-    return OnEachServer(options, asJson, [&](const Target& target, const Voice& voice, json* record) {
+    return OnEachServer(options.Targets, asJson, [&](const Target& target, const Voice& voice, json* record) {
         const std::size_t i = static_cast<std::size_t>(&target - options.Targets.data());
         if (!passwords.Errors[i].empty())
-            return PasswordFailure(passwords.Errors[i], voice);
+            return FailedBefore(passwords.Errors[i], voice);
         return Status(options, target, passwords.Given[i], asJson, record, voice);
     });
 }

@@ -6,12 +6,16 @@
 
 #include "Catalog.h"
 #include "Commands.h"
+#include "OptionPlace.h"
 #include "Version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -42,21 +46,22 @@ int main(int argc, char* argv[])
                "or written, 3 when the picker was left without accepting.");
 
     std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
-    std::string names;
     for (const Commands::Command& command : Commands::All()) {
         CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
         commands.emplace_back(subcommand, command.Setup(*subcommand));
-        names += (names.empty() ? "" : ", ") + std::string(command.Name);
     }
 
-    // Named here, so the message says which word was not a command.
-    const auto known = [&](const char* word) {
-        return std::ranges::any_of(commands, [&](const auto& command) { return command.first->get_name() == word; });
-    };
-    if (argc > 1 && argv[1][0] != '-' && !known(argv[1]))
-        return Commands::Usage("unknown command '" + std::string(argv[1]) + "' (one of: " + names + ")");
+    // An option of the command before the command's name goes after it.
+    std::string misplaced;
+    const std::optional<std::vector<std::string>> words =
+        PlaceOptions(app, std::vector<std::string>(argv + 1, argv + argc), misplaced);
+    if (!words)
+        return Commands::Usage(misplaced);
+    std::vector<char*> placed{argv[0]};
+    for (const std::string& word : *words)
+        placed.push_back(const_cast<char*>(word.c_str()));
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(placed.size()), placed.data());
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
@@ -64,7 +69,9 @@ int main(int argc, char* argv[])
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        return Commands::Usage(e.what());
+        // An option of another command says where it goes.
+        const std::string where = MisplacedOption(app, *words);
+        return Commands::Usage(where.empty() ? e.what() : where);
     }
     for (const auto& [subcommand, run] : commands)
         if (subcommand->parsed())

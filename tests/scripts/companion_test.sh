@@ -87,6 +87,31 @@ usage_error extra list extra
 usage_error NAME decode
 usage_error NAME show
 
+# Options where people put them: a command's option before its name is
+# taken as after it, with its value, in both spellings; one of another
+# command says where it goes, before or after the name.
+expect 0 "$("$program" decode --json skerrin 40)" --json decode skerrin 40
+expect 0 'set vk_adminControl3 "8193"' --level 3 encode tolvane slay admintele
+expect 0 'set vk_adminControl2 "1"' --level=2 encode tolvane admintele
+printf 'seta dmflags "0"\n' >"$work/placed.cfg"
+expect 0 "--- $work/placed.cfg
++++ $work/placed.cfg
+@@ -1,1 +1,1 @@
+-seta dmflags \"0\"
++seta dmflags \"8\"" --dry-run edit "$work/placed.cfg" dunmerle --tick "no fall damage"
+check "a leading --dry-run writes nothing" "$(cat "$work/placed.cfg")" 'seta dmflags "0"'
+usage_error "--json is not an option of edit: it goes with show, decode, explain or status" \
+    --json edit "$work/placed.cfg" dunmerle --value 8
+usage_error "--json is not an option of edit: it goes with show, decode, explain or status" \
+    edit "$work/placed.cfg" dunmerle --value 8 --json
+usage_error "--servers is not an option of encode: it goes with status, apply or servers" --servers x.toml encode skerrin blaster
+usage_error "--names is not an option of status: it goes with servers" status --names
+check "a refused option changes no file" "$(cat "$work/placed.cfg")" 'seta dmflags "0"'
+# The program's own options, and unknown ones, stay where they are.
+expect 0 "$("$program" --version)" --version decode skerrin 40
+usage_error "--frob" --frob decode skerrin 40
+usage_error "frob" --json frob
+
 run --help
 check "--help (status)" "$status" 0
 grep -q "explain" "$work/out" && echo "ok: --help lists the commands" || fail "--help: $(cat "$work/out")"

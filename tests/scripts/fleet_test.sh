@@ -316,4 +316,23 @@ check "a typed password (status)" "$(head -1 typed.out)" 0
 check "a typed password: asked once for two servers" "$(grep -c "password for" typed.out)" 1
 check "a typed password: both servers changed" "$(held ffa shared dmflags) $(held duel shared dmflags)" "2 2"
 
+# The common options before the command's name, as git -C DIR status takes
+# them: the servers file named there is the one read (the default one has
+# no "lone"), the password file there is the one sent, and --json holds.
+printf '[servers.lone]\naddress = "127.0.0.1:%s"\ngroups = ["solo"]\n' "${port[ctf]}" >lone.toml
+before=$(held ctf own dmflags)
+run --servers lone.toml --password-file "$work/ctf.pw" --timeout 4 apply @solo dunmerle --tick "no footsteps"
+check "options before apply (status)" "$status" 0
+check "options before apply: the server holds the change" "$(held ctf own dmflags)" "$((before | $("$program" encode dunmerle "no footsteps" | tr -dc 0-9)))"
+run --servers lone.toml --json status @all
+check "--servers FILE --json status @all (status)" "$status" 0
+check "--servers FILE --json status @all: the file's server, in JSON" \
+    "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); print(d["server"], [f["value"] for f in d["findings"] if f["variable"] == "dmflags"])')" \
+    "lone [$(held ctf own dmflags)]"
+run --servers lone.toml servers
+check "--servers FILE servers" "$(cat out)" "lone 127.0.0.1:${port[ctf]} @solo"
+run --servers lone.toml encode dunmerle "no footsteps"
+grep -qF -- "--servers is not an option of encode: it goes with status, apply or servers" err &&
+    echo "ok: an option before a command that does not take it: where it goes" || fail "misplaced --servers: $(cat err)"
+
 finish

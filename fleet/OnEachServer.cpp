@@ -1,0 +1,121 @@
+#include "OnEachServer.h"
+
+#include "ServerAnswers.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+namespace Fleet {
+
+namespace {
+
+using nlohmann::json;
+
+// The last line of a server's complaints, without its prefix: why it failed.
+std::string Reason(const std::string& complaints, const std::string& where)
+{
+    std::string last;
+    std::istringstream lines(complaints);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            last = line;
+    for (const std::string& prefix : {where, std::string("bitmaskcalc: ")})
+        if (last.starts_with(prefix))
+            last.erase(0, prefix.size());
+    return last;
+}
+
+// An exchange that throws (out of memory, say) is that server's failure.
+int Ended(const Target& target, const Voice& voice, std::exception_ptr failure, int status)
+{
+    if (!failure)
+        return status;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        voice.Err << ShownText(target.Shown) << ": " << ShownText(error.what()) << '\n';
+    } catch (...) {
+        voice.Err << ShownText(target.Shown) << ": the exchange failed\n";
+    }
+    return ServerFailed;
+}
+
+}  // namespace
+
+int OnEachServer(const std::vector<Target>& targets, bool asJson, const ServerJob& job)
+{
+    asio::io_context loop;
+    const std::size_t count = targets.size();
+    if (count == 1) {
+        int status = ServerFailed;
+        const Target& target = targets.front();
+        asio::co_spawn(loop, job(target, Terminal, nullptr), [&](std::exception_ptr failure, int done) {
+            status = Ended(target, Terminal, failure, done);
+        });
+        loop.run();
+        return status;
+    }
+    struct Result {
+        std::ostringstream Out, Err;
+        Voice Lines{Out, Err};
+        json Record;
+        std::optional<int> Status;
+    };
+    std::vector<std::unique_ptr<Result>> results;
+    std::size_t shown = 0;
+    const auto showReady = [&] {
+        for (; shown < count && results[shown]->Status; ++shown)
+            std::cout << results[shown]->Out.str() << std::flush, std::cerr << results[shown]->Err.str() << std::flush;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        results.push_back(std::make_unique<Result>());
+        Result& result = *results.back();
+        asio::co_spawn(loop, job(targets[i], result.Lines, asJson ? &result.Record : nullptr),
+                       [&, i](std::exception_ptr failure, int status) {
+                           results[i]->Status = Ended(targets[i], results[i]->Lines, failure, status);
+                           showReady();
+                       });
+    }
+    loop.run();
+    int worst = Done;
+    json records = json::array();
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Target& target = targets[i];
+        const Result& result = *results[i];
+        const int status = result.Status.value_or(ServerFailed);
+        worst = std::max(worst, status);
+        std::string reason;
+        if (status == ServerFailed) {
+            reason = Reason(result.Err.str(), ShownText(target.Shown) + ": ");
+            failed.push_back(ShownText(target.Shown) + " (" + reason + ")");
+        }
+        if (asJson)
+            records.push_back(result.Record.is_null() ? json{{"server", target.Shown}, {"failure", reason}} : result.Record);
+    }
+    // Outside text may hold any bytes: never let it stop the output.
+    if (asJson)
+        std::cout << json{{"servers", records}}.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    std::cerr << count - failed.size() << " of " << count << " servers done";
+    if (!failed.empty()) {
+        std::cerr << "; failed: ";
+        for (std::size_t i = 0; i < failed.size(); ++i)
+            std::cerr << (i ? ", " : "") << failed[i];
+    }
+    std::cerr << '\n';
+    return worst;
+}
+
+asio::awaitable<int> FailedBefore(const std::string& error, const Voice& voice)
+{
+    voice.Err << "bitmaskcalc: " << error << '\n';
+    co_return ServerFailed;
+}
+
+}  // namespace Fleet
