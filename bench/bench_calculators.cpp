@@ -1,8 +1,9 @@
 // Micro-benchmarks of the tally and of the real window (offscreen).
 
-#include "Calculators.h"
+#include "AllCalculators.h"
 #include "CalculatorWindow.h"
 #include "HeadlessCalculator.h"
+#include "QtText.h"
 #include "WindowDriver.h"
 
 #include <QApplication>
@@ -11,29 +12,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
-const CalculatorDefinition& Tolvane()
+// The calculator of the list with the most boxes: the tally's dearest work.
+const CalculatorDefinition& Largest()
 {
-    return DefinitionNamed(QStringLiteral("tolvane"));
+    return std::ranges::max(AllCalculators(), {}, [](const NamedCalculator& c) { return c.Definition.Flags.size(); })
+        .Definition;
+}
+// A box of it, from the middle of its list.
+const FlagSpec& SomeBox()
+{
+    return Largest().Flags[Largest().Flags.size() / 2];
 }
 
 void ApplyFlagChange(benchmark::State& state)
 {
-    HeadlessCalculator calc(Tolvane());
-    FlagTally tally(Tolvane(), calc);
-    const FlagSpec& slay = Tolvane().Flags[13];
+    HeadlessCalculator calc(Largest());
+    FlagTally tally(Largest(), calc);
+    const FlagSpec& box = SomeBox();
     for (auto _ : state) {
-        tally.ApplyFlagChange(slay, FlagState::Ticked);
-        tally.ApplyFlagChange(slay, FlagState::Unticked);
+        tally.ApplyFlagChange(box, FlagState::Ticked);
+        tally.ApplyFlagChange(box, FlagState::Unticked);
     }
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(ApplyFlagChange);
 
-void TickAllFlags31(benchmark::State& state)
+void TickAllFlags(benchmark::State& state)
 {
-    HeadlessCalculator calc(Tolvane());
+    state.SetLabel(std::to_string(Largest().Flags.size()) + " boxes");
+    HeadlessCalculator calc(Largest());
     for (auto _ : state) {
         calc.ClickAll();
         state.PauseTiming();
@@ -41,11 +53,12 @@ void TickAllFlags31(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(TickAllFlags31);
+BENCHMARK(TickAllFlags);
 
-void ResetTally31(benchmark::State& state)
+void ResetTally(benchmark::State& state)
 {
-    HeadlessCalculator calc(Tolvane());
+    state.SetLabel(std::to_string(Largest().Flags.size()) + " boxes");
+    HeadlessCalculator calc(Largest());
     for (auto _ : state) {
         state.PauseTiming();
         calc.ClickAll();
@@ -53,11 +66,11 @@ void ResetTally31(benchmark::State& state)
         calc.ClickReset();
     }
 }
-BENCHMARK(ResetTally31);
+BENCHMARK(ResetTally);
 
 void WindowTickUnchanged(benchmark::State& state)
 {
-    CalculatorWindow window(Tolvane());
+    CalculatorWindow window(Largest());
     window.show();
     WindowDriver::Tick(window);
     for (auto _ : state)
@@ -67,30 +80,25 @@ BENCHMARK(WindowTickUnchanged);
 
 void WindowTickChanged(benchmark::State& state)
 {
-    CalculatorWindow window(Tolvane());
+    CalculatorWindow window(Largest());
     window.show();
-    QCheckBox* slay = WindowDriver::BoxCaptioned(window, QStringLiteral("Slay"));
+    QCheckBox* box = WindowDriver::BoxCaptioned(window, ToQString(SomeBox().Caption));
     for (auto _ : state) {
         state.PauseTiming();
-        slay->toggle();
+        box->toggle();
         state.ResumeTiming();
         WindowDriver::Tick(window);
     }
 }
 BENCHMARK(WindowTickChanged);
 
-void BuildWindow(benchmark::State& state, const char* program)
+void BuildWindow(benchmark::State& state, const CalculatorDefinition* definition)
 {
-    const CalculatorDefinition& definition = DefinitionNamed(QString::fromLatin1(program));
     for (auto _ : state) {
-        CalculatorWindow window(definition);
+        CalculatorWindow window(*definition);
         benchmark::DoNotOptimize(&window);
     }
 }
-BENCHMARK_CAPTURE(BuildWindow, tolvane, "tolvane");
-BENCHMARK_CAPTURE(BuildWindow, skerrin, "skerrin");
-BENCHMARK_CAPTURE(BuildWindow, pallowen, "pallowen");
-BENCHMARK_CAPTURE(BuildWindow, dunmerle, "dunmerle");
 
 }  // namespace
 
@@ -99,6 +107,10 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Every calculator of the list, a fifth one too.
+    for (const NamedCalculator& calculator : AllCalculators())
+        benchmark::RegisterBenchmark(("BuildWindow/" + std::string(calculator.Program)).c_str(), BuildWindow,
+                                     &calculator.Definition);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,9 @@ build=${1:-build/bench}
 starts=${STARTS:-500}
 lines=${LINES:-1000000}
 program="$build/cli/bitmaskcalc"
+# Any calculator would do: the one started and the one edited are this bench's data.
+started=(encode skerrin blaster)
+edited=dunmerle
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,7 +24,7 @@ per_start_us() {
 }
 echo "Start-up, mean of $starts starts:"
 printf '  %-44s %6s us\n' "/bin/true" "$(per_start_us /bin/true)"
-printf '  %-44s %6s us\n' "bitmaskcalc encode skerrin blaster" "$(per_start_us "$program" encode skerrin blaster)"
+printf '  %-44s %6s us\n' "bitmaskcalc ${started[*]}" "$(per_start_us "$program" "${started[@]}")"
 printf '  %-44s %6s us\n' "bitmaskcalc decode 'set dmflags 8056'" "$(per_start_us "$program" decode 'set dmflags 8056')"
 
 # A configuration like a large server farm's: comments, other variables,
@@ -84,7 +87,7 @@ PY
 echo "edit of a $(du -m "$work/large.cfg" | cut -f1) MB configuration (the last line), medians of 3:"
 median() { sort -n | sed -n 2p; }
 for round in 1 2 3; do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$program" edit "$work/large.cfg" dunmerle --value $((8 + 8 * (round % 2))) >/dev/null
+    /usr/bin/time -f "%e %M" -o "$work/time" "$program" edit "$work/large.cfg" "$edited" --value $((8 + 8 * (round % 2))) >/dev/null
     cat "$work/time" >>"$work/edit.times"
     /usr/bin/time -f "%e %M" -o "$work/time" sh -c 'cp "$1" "$1.copy" && sync "$1.copy"' _ "$work/large.cfg"
     cat "$work/time" >>"$work/copy.times"

@@ -161,15 +161,16 @@ def side_by_side(what, everyone, one, ok=(0,)):
 side_by_side("status with the password", lambda run: [program, "status", "@fleet"],
              lambda name, run: [program, "status", name])
 value = lambda run: str(8 if run % 2 == 0 else 16)  # each run a change on each server
-side_by_side("apply", lambda run: [program, "apply", "@fleet", "dunmerle", "--value", value(run)],
-             lambda name, run: [program, "apply", name, "dunmerle", "--value", value(run)])
+APPLIED = "dunmerle"  # dmflags, which no engine keeps for the next map: this bench's data
+side_by_side("apply", lambda run: [program, "apply", "@fleet", APPLIED, "--value", value(run)],
+             lambda name, run: [program, "apply", name, APPLIED, "--value", value(run)])
 with_dead, slowest = side_by_side("status with one dead address among them (timeout 5 s)",
                                   lambda run: [program, "status", "@fleet", "dead"],
                                   lambda name, run: [program, "status", name], ok=(2,))
 print(f"    against the timeout plus the slowest alone: {with_dead:.0f} ms of {5000 + slowest:.0f} ms")
 dead_apply, slowest = side_by_side("apply with one dead address among them",
-                                   lambda run: [program, "apply", "@fleet,dead", "dunmerle", "--value", value(run + runs)],
-                                   lambda name, run: [program, "apply", name, "dunmerle", "--value", value(run + runs)],
+                                   lambda run: [program, "apply", "@fleet,dead", APPLIED, "--value", value(run + runs)],
+                                   lambda name, run: [program, "apply", name, APPLIED, "--value", value(run + runs)],
                                    ok=(2,))
 print(f"    against the timeout plus the slowest alone: {dead_apply:.0f} ms of {5000 + slowest:.0f} ms")
 

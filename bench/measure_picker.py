@@ -6,6 +6,8 @@ on the same kind of terminal), the two alternating, medians; and the bytes writt
 and one Tab, which cross the network on every key.
     bench/measure_picker.py [BUILD_DIR]     RUNS=21 by default"""
 import os
+import pathlib
+import subprocess
 import pty
 import select
 import statistics
@@ -16,6 +18,9 @@ import termios
 import time
 
 import pyte
+
+# Any calculator would do: the one timed, and a caption of it, are this bench's data.
+TIMED, CAPTION = "skerrin", "blaster"
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build/bench"
 program = os.path.realpath(os.path.join(build, "cli", "bitmaskcalc"))
@@ -72,7 +77,7 @@ def close_picker(pid, fd):
 
 def encode_run():
     """encode's line on the same kind of terminal, read the same way."""
-    pid, fd, _, _, seconds = on_pty(["encode", "skerrin", "blaster"], False)
+    pid, fd, _, _, seconds = on_pty(["encode", TIMED, CAPTION], False)
     os.waitpid(pid, 0)
     os.close(fd)
     return seconds
@@ -81,15 +86,16 @@ def encode_run():
 picker, encode = [], []
 for _ in range(runs):
     encode.append(encode_run())
-    pid, fd, _, _, seconds = open_picker("skerrin")
+    pid, fd, _, _, seconds = open_picker(TIMED)
     picker.append(seconds)
     close_picker(pid, fd)
 p, e = statistics.median(picker), statistics.median(encode)
-print(f"exec to the first full screen (skerrin): {p * 1000:.1f} ms; encode's line {e * 1000:.1f} ms; "
+print(f"exec to the first full screen ({TIMED}): {p * 1000:.1f} ms; encode's line {e * 1000:.1f} ms; "
       f"{p / e:.2f}x (medians of {runs})")
 
 print(f"{'calculator':<10} {'Space':>6} {'Tab':>5}  bytes written to the terminal for one key (the most of 5 Spaces)")
-for name in ("tolvane", "skerrin", "pallowen", "dunmerle"):
+for name in subprocess.run([str(pathlib.Path(__file__).resolve().parent.parent / "scripts/calculators")],
+                            capture_output=True, text=True, check=True).stdout.split():
     pid, fd, screen, stream, _ = open_picker(name)
     read_until(fd, stream, None, quiet=0.3)  # anything after the line
     space_bytes = []

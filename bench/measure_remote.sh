@@ -66,6 +66,10 @@ program, runs, password, runtime = sys.argv[1], int(sys.argv[2]), sys.argv[3].en
 MARK = b"\xff\xff\xff\xff"
 DIALECT_BITS = {"maintained-new": 1, "original-new": 2, "maintained-old": 4, "standin": 8}
 SPACING = 0.55  # the originals' 500 ms, and bitmaskcalc's margin
+# Any calculator would do for start-up; apply's is dmflags, which no engine
+# keeps for the next map: this bench's data.
+STARTED = ["encode", "skerrin", "blaster"]
+APPLIED = "dunmerle"
 
 def exchange(address, requests, spacing=0.0):
     """The same datagrams as the companion, each answer awaited; seconds.
@@ -109,7 +113,7 @@ def side_by_side(command, bare, times):
     time.sleep(SPACING)
     rows = []
     for _ in range(times):
-        startup = wall(["encode", "skerrin", "blaster"])
+        startup = wall(STARTED)
         time.sleep(SPACING if original else 0)
         alone = bare()
         time.sleep(SPACING if original else 0)
@@ -147,7 +151,7 @@ for target in sys.argv[5:]:
     value = [8]
     def apply():
         value[0] ^= 24
-        return wall(["apply", at, "dunmerle", "--value", str(value[0])], turn)
+        return wall(["apply", at, APPLIED, "--value", str(value[0])], turn)
     rows.append(("apply (dmflags 8 or 16)", apply, lambda: exchange(address, steps, SPACING if original else 0.0),
                  "bare read, set, read back, read" + (", 550 ms apart" if original else "")))
     for command, measure, bare, bare_name in rows:

@@ -31,14 +31,17 @@ def gzipped(data):
     return len(gzip.compress(data, 9))
 
 
-# What a first visit to Tolvane fetches: the page and everything it names.
-page = (site / "tolvane.html").read_bytes()
-fetched = ["tolvane.html", "calculator.js", "calculators.mjs", "calculators.wasm", "banner.gif",
+# Any calculator's page would do: the one measured is this bench's data (the
+# most boxes, so the largest page).
+MEASURED = "tolvane"
+# What a first visit to it fetches: the page and everything it names.
+page = (site / f"{MEASURED}.html").read_bytes()
+fetched = [f"{MEASURED}.html", "calculator.js", "calculators.mjs", "calculators.wasm", "banner.gif",
            "manifest.webmanifest", "icon-192.png"] + [p.name for p in site.glob("*.woff2")]
 total = sum(gzipped((site / name).read_bytes()) for name in fetched)
 # The page as it was before it held its window: the same page, its form empty.
 empty = re.sub(rb'(<div id="Form1"[^>]*>).*?(</div><p id="note")', rb"\1\2", page, flags=re.S)
-print(f"A first visit to Tolvane, gzipped: {total / 1024:.1f} KiB in {len(fetched)} files, of which the fonts "
+print(f"A first visit to {MEASURED}, gzipped: {total / 1024:.1f} KiB in {len(fetched)} files, of which the fonts "
       f"{sum(gzipped(p.read_bytes()) for p in site.glob('*.woff2')) / 1024:.1f} KiB")
 print(f"  the page {gzipped(page) / 1024:.1f} KiB, its opening state (the window written in) "
       f"{(gzipped(page) - gzipped(empty)) / 1024:.1f} KiB of it, the style in it (style.css) "
@@ -96,20 +99,40 @@ document.body.classList.add('ready');
         return driver.execute_script(
             "return [performance.getEntriesByName('first-contentful-paint')[0].startTime, window.readyAt]")
 
-    timings = {"tolvane.html": [], "bare.html": []}
+    timings = {f"{MEASURED}.html": [], "bare.html": []}
     for _ in range(runs):
         for name in timings:
             timings[name].append(visit(name))
     (line, click), (bare_line, bare_click) = (
         [statistics.median(run[i] for run in timings[name]) for i in (0, 1)] for name in timings)
     print(f"Cold cache, medians of {runs}, alternating with the bare page:")
-    print(f"  the first line, clicks counted from then: tolvane {line:.0f} ms, bare page {bare_line:.0f} ms "
+    print(f"  the first line, clicks counted from then: {MEASURED} {line:.0f} ms, bare page {bare_line:.0f} ms "
           f"(ratio {line / bare_line:.2f})")
-    print(f"  the module ready, a click shown in the line: tolvane {click:.0f} ms, bare page's script {bare_click:.0f} ms "
+    print(f"  the module ready, a click shown in the line: {MEASURED} {click:.0f} ms, bare page's script {bare_click:.0f} ms "
           f"(ratio {click / bare_click:.2f})")
 
+    # The front page: its first line, and what a first visit to it fetches
+    # (as the browser reports it, so a picture or a script added shows).
+    def visit_front():
+        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+        driver.get(base + "index.html")
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script(
+            "return document.readyState === 'complete' && "
+            "performance.getEntriesByName('first-contentful-paint').length > 0"))
+        return driver.execute_script(
+            "return [performance.getEntriesByName('first-contentful-paint')[0].startTime, "
+            "performance.getEntriesByType('resource').map((r) => new URL(r.name).pathname.slice(1))]")
+    front = [visit_front() for _ in range(runs)]
+    front_files = ["index.html"] + sorted(set(front[-1][1]))
+    front_bytes = sum(gzipped((site / name).read_bytes()) for name in front_files if (site / name).is_file())
+    pictures = sum(gzipped((site / name).read_bytes()) for name in front_files if name.endswith(".png")
+                   and not name.startswith("icon"))
+    print(f"The front page: the first line {statistics.median(f[0] for f in front):.0f} ms (median of {runs}); "
+          f"a first visit fetches {len(front_files)} files, {front_bytes / 1024:.1f} KiB gzipped "
+          f"(the page {gzipped((site / 'index.html').read_bytes()) / 1024:.1f} KiB, the pictures {pictures / 1024:.1f} KiB)")
+
     # An idle page asks for nothing: count the timers and animation frames it requests.
-    driver.get(base + "tolvane.html")
+    driver.get(base + f"{MEASURED}.html")
     WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.classList.contains('fitted')"))
     asked = driver.execute_async_script("""
         const done = arguments[0];

@@ -78,7 +78,9 @@ const char* Answer(std::string text)
 
 extern "C" {
 
-// The calculators, by program name and title: ["tolvane","Vornak - Tolvane"],...
+// The calculators, by program name and title, each with its variables (one,
+// or one per level) and its number of boxes:
+// ["tolvane","Vornak - Tolvane",["vk_adminControl1",...],31],...
 EMSCRIPTEN_KEEPALIVE const char* bmc_list()
 {
     std::string out = "[";
@@ -87,7 +89,13 @@ EMSCRIPTEN_KEEPALIVE const char* bmc_list()
         Append(out, named.Program);
         out += ',';
         Append(out, named.Definition.Title);
-        out += ']';
+        out += ",[";
+        if (const CatalogEntry* catalogued = FindCalculator(named.Program))
+            for (std::size_t i = 0; i < catalogued->Variables.size(); ++i) {
+                out += i ? "," : "";
+                Append(out, catalogued->Variables[i]);
+            }
+        out += "]," + std::to_string(named.Definition.Flags.size()) + ']';
     }
     return Answer(out + "]");
 }

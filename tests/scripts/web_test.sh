@@ -8,8 +8,36 @@ set -uo pipefail
 source_dir=$(realpath "$1")
 print_layout=$2
 bitmaskcalc=$3
-"$source_dir/scripts/build-web" >/tmp/build-web.$$.log 2>&1 || { tail -30 /tmp/build-web.$$.log; echo "FAIL: the site's build"; exit 1; }
+# Published with the release files: stand-ins named as they are, and a file
+# that is none of them, which the front page must not offer.
+downloads=$(mktemp -d)
+trap 'rm -rf "$downloads"' EXIT
+version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
+published=()
+for file in "bitmask-calculators-$version-windows-x64-setup.exe|Windows: the installer (the four calculators and bitmaskcalc, with Start-menu shortcuts)" \
+    "bitmask-calculators-$version-windows-x64.zip|Windows: the portable programs, in a zip (unpack and run)" \
+    "bitmask-calculators_${version}_amd64.deb|Debian and Ubuntu: the four calculators' windows" \
+    "bitmaskcalc_${version}_amd64.deb|Debian and Ubuntu: bitmaskcalc alone, for a headless server"; do
+    echo "stand-in for ${file%%|*}" >"$downloads/${file%%|*}"
+    published+=("${file#*|}|${file%%|*}|stand-in for ${file%%|*}")
+done
+echo "not a release file" >"$downloads/notes.txt"
+export WEB_DOWNLOADS=$(/usr/bin/python3 -c 'import json, sys
+print(json.dumps([[words, file, content + "\n"] for words, file, content in (a.split("|") for a in sys.argv[1:])]))' "${published[@]}")
+"$source_dir/scripts/build-web" --downloads "$downloads" >/tmp/build-web.$$.log 2>&1 ||
+    { tail -30 /tmp/build-web.$$.log; echo "FAIL: the site's build"; exit 1; }
 rm -f /tmp/build-web.$$.log
+site="$source_dir/build/web/site"
+# The downloads are fetched when asked for, never stored for offline use;
+# published without them, the front page offers none.
+shell_failures=0
+grep -q downloads "$site/sw.js" && { echo "FAIL: the service worker stores the downloads"; shell_failures=1; } ||
+    echo "ok: the service worker stores no download"
+cp -r "$site" "$downloads/bare-site"
+NODE_PATH=/usr/share/nodejs node "$source_dir/web/frontpage.mjs" "$downloads/bare-site" "$source_dir/web/index.html.in"
+grep -q 'class="downloads"' "$downloads/bare-site/index.html" &&
+    { echo "FAIL: a site without downloads offers some"; shell_failures=1; } ||
+    echo "ok: a site published without the programs offers none"
 # axe-core's one file, straight from the npm registry's tarball: no npm needed.
 axe="$source_dir/build/web/axe.min.js"
 [ -f "$axe" ] || /usr/bin/python3 - "$axe" <<'PY' || axe=""
@@ -40,4 +68,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$source_dir/tests/web/
     "$source_dir/build/web/site" "$source_dir" "$print_layout" "$bitmaskcalc" $axe
 status=$?
 [ -n "$missing" ] && { echo "$missing"; exit 1; }
+[ "$shell_failures" -eq 0 ] || exit 1
 exit $status

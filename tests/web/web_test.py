@@ -538,6 +538,63 @@ def run_early(browser):
               (False, want["ticked"], want["levels"], want["line"], want_address))
 
 
+# The front page as a visitor reads it: each calculator's card, what its
+# picture shows, and whether the page fits the screen.
+FRONT_JS = """
+const view = document.documentElement.clientWidth;
+const cards = [...document.querySelectorAll('.calculators li')].map((item) => {
+    const image = item.querySelector('img'), r = image.getBoundingClientRect();
+    return {href: item.querySelector('a').getAttribute('href'), name: item.querySelector('.name').textContent,
+            sets: item.querySelector('.sets').textContent, alt: image.alt,
+            loaded: image.complete && image.naturalWidth > 0, inside: r.left >= 0 && r.right <= view + 0.5 && r.width > 0};
+});
+const downloads = [...document.querySelectorAll('.downloads a')].map((a) => [a.textContent, a.getAttribute('href')]);
+return {cards, downloads, scroll: document.documentElement.scrollWidth - view};"""
+listed = {line.split()[0]: line.split()[1:-3] for line in
+          subprocess.run([bitmaskcalc, "list"], capture_output=True, text=True, check=True).stdout.splitlines()}
+boxes_of = {program: len(shown[program]["boxes"]) for program in programs}
+titles = dict(line.split("|") for line in
+              subprocess.run([f"{source}/scripts/calculators", "--titles"], capture_output=True, text=True,
+                             check=True).stdout.splitlines())
+# The release files the site is published with (web_test.sh's stand-ins),
+# as the front page must offer them.
+published = json.loads(os.environ.get("WEB_DOWNLOADS", "[]"))
+
+
+def levels_said(program):
+    levels = sum(name.startswith("Option") for name in at96[program])
+    return f" ({levels} levels)" if levels else ""
+
+
+def run_front(browser):
+    """Each calculator of the list with its picture, its variable and its
+    boxes, linked to its page; the programs published with the site; on a
+    phone, nothing wider than the screen."""
+    browser.goto(base + "index.html")
+    deadline = time.time() + 30
+    while not browser.js("return document.readyState === 'complete' && "
+                         "[...document.images].every((image) => image.complete)") and time.time() < deadline:
+        time.sleep(0.05)
+    found = browser.js(FRONT_JS)
+    want = [{"href": f"{program}.html", "name": program.title(),
+             "sets": f"sets {' … '.join(v for v in listed[program] if v != '..')}{levels_said(program)}: "
+                     f"{boxes_of[program]} boxes",
+             "alt": f"The window of {titles[program]}", "loaded": True, "inside": True} for program in programs]
+    check(f"{browser.name}: the front page: each calculator's picture, variable and boxes", found["cards"], want)
+    check(f"{browser.name}: the front page: nothing wider than the screen", found["scroll"] <= 0, True)
+    check(f"{browser.name}: the front page: the programs published with the site", found["downloads"],
+          [[words, f"downloads/{file}"] for words, file, _ in published])
+    for words, file, content in published:
+        with urllib.request.urlopen(base + f"downloads/{file}", timeout=10) as answer:
+            check(f"{browser.name}: {words}: the file itself", answer.read().decode(), content)
+    # A card opens its calculator.
+    browser.js("document.querySelector('.calculators a[href=\"skerrin.html\"] img').click()")
+    deadline = time.time() + 30
+    while browser.js("return document.title") != "Skerrin" and time.time() < deadline:
+        time.sleep(0.05)
+    check(f"{browser.name}: a picture on the front page opens its calculator", browser.js("return document.title"), "Skerrin")
+
+
 def run_desktop_checks(browser, program_list=programs):
     for program in program_list:
         open_page(browser, f"{program}.html")
@@ -577,6 +634,7 @@ def run_desktop_checks(browser, program_list=programs):
         "const b = document.getElementById('Text1'); return [b.selectionStart, b.selectionEnd];"), [4, 16])
     check(f"{browser.name}: tolvane: the title is the window's", browser.js("return document.title"), "Vornak - Tolvane")
 
+    run_front(browser)
     # The front page's decoder: the companion's decode.
     browser.goto(base + "index.html")
     deadline = time.time() + 30
@@ -666,6 +724,7 @@ def run_phone(browser):
             problems += expect_shown(browser, "tap level4", program, set(value_of[program]), "Admin level4")[0]
         check(f"{browser.name}: {program}: every tap shows its tick and counts; Reset and ALL keep the focus", problems, [])
     run_focus(browser, "tolvane", wrap=True)
+    run_front(browser)
     run_share(browser)
 
 
