@@ -40,12 +40,16 @@ asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target
     std::optional<std::uint32_t> held;
     std::string heldText;
     bool latched = false;
+    // A read that fails leaves what the last one that answered read: a
+    // read-back that showed the change still counts when the next is lost.
     const auto read = [&]() -> asio::awaitable<RemoteOutcome> {
         ConsoleReading reading;
         const RemoteOutcome outcome = co_await console.Read(name, reading);
-        heldText = reading.Latched.value_or(reading.Value);
-        held = ParseValue(heldText);
-        latched = reading.Latched.has_value();
+        if (outcome == RemoteOutcome::Answered) {
+            heldText = reading.Latched.value_or(reading.Value);
+            held = ParseValue(heldText);
+            latched = reading.Latched.has_value();
+        }
         co_return outcome;
     };
     if (const RemoteOutcome outcome = co_await read(); outcome != RemoteOutcome::Answered)

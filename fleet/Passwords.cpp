@@ -13,7 +13,8 @@ namespace Fleet {
 
 namespace {
 
-// A password file's first line (its line end, LF or CRLF, left out).
+// A password file's first line (its line end, LF or CRLF, left out), where
+// it is the user's alone to read.
 std::optional<std::string> FirstLine(const std::string& path, std::string& error)
 {
     std::ifstream file(PathOf(path), std::ios::binary);
@@ -24,6 +25,11 @@ std::optional<std::string> FirstLine(const std::string& path, std::string& error
     }
     if (line.ends_with('\r'))
         line.pop_back();
+    // As ssh refuses a key that others may read: the password is theirs too.
+    if (OthersMayRead(path)) {
+        error = "the password file " + QuotedText(path) + " may be read by others: chmod go-rwx " + QuotedText(path);
+        return std::nullopt;
+    }
     return line;
 }
 

@@ -15,7 +15,8 @@ inline constexpr const char* PasswordVariable = "BITMASKCALC_RCON_PASSWORD";
 // its entry in the servers file, else the environment, else (where asked
 // for) typed on the terminal, once for all the servers that need it;
 // nothing without an error where none is given. It never appears in a
-// message.
+// message. A password file that others may read is refused, as ssh refuses
+// such a key.
 std::optional<std::string> Password(const std::string& passwordFile, const Target& target, bool ask,
                                     std::string& error);
 

@@ -3,6 +3,7 @@
 #include "ServersFile.h"
 
 #include "EditedFile.h"
+#include "RemoteConsole.h"
 
 #include <toml++/toml.h>
 
@@ -52,6 +53,9 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
         const std::string where = "servers." + name + "." + field;
         if (field == "address") {
             entry.Address = Text(path, node, where);
+            // As a SERVER word takes it: a port that is none is the file's mistake.
+            if (std::string error; !ParseServerAddress(entry.Address, error))
+                Wrong(path, node.source(), where + ": \"" + entry.Address + "\": " + error);
         } else if (field == "groups") {
             const toml::array* groups = node.as_array();
             if (!groups)

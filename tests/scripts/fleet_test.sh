@@ -60,6 +60,7 @@ up() {  # NAME: waits until the server answers
 }
 for name in "${!port[@]}"; do up "$name"; done
 printf 'own\n' >"$work/ctf.pw"
+chmod 600 "$work/ctf.pw"
 cat >"$work/config/bitmaskcalc/servers.toml" <<EOF
 # The community's servers.
 [passwords]
@@ -204,6 +205,17 @@ mistake "bad.toml:2:" $'[servers.ffa]\naddress = a.example'
 mistake "bad.toml:3:10: servers.ffa.groups is a list" $'[servers.ffa]\naddress = "a.example"\ngroups = "public"'
 mistake "bad.toml:3:12: servers.ffa.password: no entry \"nope\" in [passwords]" $'[servers.ffa]\naddress = "a.example"\npassword = "nope"'
 mistake "servers.ffa has no address" $'[servers.ffa]\ngroups = ["public"]'
+# An address as no SERVER word takes it: the file's mistake, nothing asked,
+# not even the servers that are right.
+mistake "bad.toml:2:11: servers.ffa.address: \"127.0.0.1:70000\": the port is a number from 1 to 65535" \
+    $'[servers.ffa]\naddress = "127.0.0.1:70000"'
+mistake "bad.toml:5:11: servers.duel.address: \"127.0.0.1:27960x\": the port is a number from 1 to 65535" \
+    $'[servers.ffa]\naddress = "127.0.0.1:'"${port[ffa]}"$'"\ngroups = ["g"]\n[servers.duel]\naddress = "127.0.0.1:27960x"\ngroups = ["g"]'
+cp bad.toml bad-port.toml
+before=$(held ffa shared dmflags)
+BITMASKCALC_RCON_PASSWORD=shared run apply --servers bad-port.toml @g dunmerle --tick "no footsteps"
+check "apply @GROUP with a bad port in the file (status)" "$status" 2
+check "apply @GROUP with a bad port in the file: the good server untouched" "$(held ffa shared dmflags)" "$before"
 mistake "unknown key server (the file has" $'[server.ffa]\naddress = "a.example"'
 mistake "servers.ffa.groups: \"all\" is no group name" $'[servers.ffa]\naddress = "a.example"\ngroups = ["all"]'
 # A name that would read as a list, a group or an address.
@@ -261,7 +273,7 @@ run apply --persist ffa dunmerle --tick "no fall damage"
 check "apply --persist, already so live (status and file)" "$status $(grep dmflags "$work/config/bitmaskcalc/ffa.cfg")" \
     '0 seta dmflags "24"     // no flags'
 # A server the servers file gives no file: refused before anything is sent.
-run apply --persist duel,ffa dunmerle --tick "weapon stay"
+run apply --persist duel,ffa dunmerle --tick "no footsteps"
 check "apply --persist without a file (status)" "$status" 2
 grep -qF -- "--persist: the servers file names no config for 'duel': nothing sent" err &&
     echo "ok: apply --persist without a file (message)" || fail "$(cat err)"
@@ -334,5 +346,23 @@ check "--servers FILE servers" "$(cat out)" "lone 127.0.0.1:${port[ctf]} @solo"
 run --servers lone.toml encode dunmerle "no footsteps"
 grep -qF -- "--servers is not an option of encode: it goes with status, apply or servers" err &&
     echo "ok: an option before a command that does not take it: where it goes" || fail "misplaced --servers: $(cat err)"
+
+# An entry's password file that others may read: that server refused,
+# naming the file, nothing sent to it; the others still asked. One with
+# Windows line ends is read as the password.
+printf 'own\r\n' >"$work/crlf.pw"
+chmod 600 "$work/crlf.pw"
+printf 'shared\n' >"$work/open.pw"
+chmod 644 "$work/open.pw"
+printf '[servers.ctf]\naddress = "127.0.0.1:%s"\npassword-file = "crlf.pw"\n[servers.duel]\naddress = "127.0.0.1:%s"\npassword-file = "open.pw"\n' \
+    "${port[ctf]}" "${port[duel]}" >"$work/sources.toml"
+before="$(held ctf own dmflags) $(held duel shared dmflags)"
+run apply --servers "$work/sources.toml" ctf,duel dunmerle --tick "jk2 yellow dfa"
+check "a password file others may read, beside one with CRLF (status)" "$status" 2
+grep -qF "duel (the password file '$work/open.pw' may be read by others: chmod go-rwx '$work/open.pw')" err &&
+    echo "ok: a password file others may read: refused, naming the file" || fail "$(cat err)"
+check "a password file with CRLF works; nothing sent where the file was refused" \
+    "$(held ctf own dmflags) $(held duel shared dmflags)" \
+    "$(( ${before% *} | $("$program" encode dunmerle "jk2 yellow dfa" | tr -dc 0-9) )) ${before#* }"
 
 finish

@@ -16,6 +16,7 @@ free_port() {
 # The game server, with a remote console password given to bitmaskcalc in a file only.
 password=ssh-test-password
 printf '%s\n' "$password" >password
+chmod 600 password
 server_port=$(free_port SOCK_DGRAM)
 mkdir home
 HOME=$work/home timeout 600 /usr/games/openarena-server +set dedicated 1 +set net_ip 127.0.0.1 +set net_port "$server_port" \

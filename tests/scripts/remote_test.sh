@@ -46,7 +46,7 @@ start_peer() {
 peer_pids=()
 trap 'kill "$server" "${peer_pids[@]}" 2>/dev/null; cleanup' EXIT
 for mode in plain drop duplicate reorder forge forgehost; do start_peer "$mode" relay "$server_port" "$mode"; done
-for mode in silent huge endless escapes latched restless slow overwritten; do start_peer "fake_$mode" fake "$mode"; done
+for mode in silent huge endless escapes latched restless slow overwritten forgetful deaf; do start_peer "fake_$mode" fake "$mode"; done
 via() { echo "127.0.0.1:$(eval echo "\$${1}_port")"; }
 
 # run ARGS...: the companion's status, output and errors.
@@ -89,6 +89,16 @@ run apply --dry-run "$(via plain)" dunmerle --tick "fixed fov"
 check "--dry-run (output)" "$(cat out)" "$(via plain): dmflags = 8 -> 24: +Fixed FOV (dry run: would send set dmflags \"24\")"
 check "--dry-run leaves the server as it was" "$(held dmflags)" 8
 printf '%s\nsecond line\n' "$BITMASKCALC_RCON_PASSWORD" >password
+# Others may read it, as a file made under the usual umask: refused, as ssh
+# refuses such a key, naming the file, before anything is sent.
+chmod 644 password
+before=$(held vk_adminControl2)
+env -u BITMASKCALC_RCON_PASSWORD "$program" apply --password-file password "$(via plain)" tolvane --level 2 --value 7 >out 2>err
+check "a password file others may read (status)" "$?" 2
+grep -qF "the password file 'password' may be read by others: chmod go-rwx 'password'" err &&
+    echo "ok: a password file others may read (message)" || fail "$(cat err)"
+check "a password file others may read: nothing sent" "$(held vk_adminControl2)" "$before"
+chmod 600 password
 env -u BITMASKCALC_RCON_PASSWORD "$program" apply --password-file password "$(via plain)" tolvane --level 2 --value 3 >out 2>err
 check "--password-file (status)" "$?" 0
 check "--password-file (held)" "$(held vk_adminControl2)" 3
@@ -134,6 +144,16 @@ run apply "$(via fake_overwritten)" dunmerle --tick "fixed fov"
 check "a change landing after the read-back (status)" "$status" 0
 check "a change landing after the read-back: both kept" \
     "$($peers read "$fake_overwritten_port" 127.0.0.1 "$BITMASKCALC_RCON_PASSWORD" dmflags)" 24
+# The answers lost after the change went out: what the last read that was
+# answered showed, said as it is, never a lost read taken for a value.
+run apply --timeout 2 "$(via fake_forgetful)" dunmerle --tick "fixed fov"
+check "the reads after a read-back that showed the change lost (status)" "$status" 2
+grep -qxF "$(via fake_forgetful): dmflags: set dmflags \"16\" was sent; the last value read was 16, which is this change" err &&
+    echo "ok: the reads after a read-back that showed the change lost: the change said made" || fail "$(cat err)"
+run apply --timeout 2 "$(via fake_deaf)" dunmerle --tick "fixed fov"
+check "every read after the change lost (status)" "$status" 2
+grep -qxF "$(via fake_deaf): dmflags: set dmflags \"16\" was sent; the last value read was 0, without this change" err &&
+    echo "ok: every read after the change lost: the value read before it, said" || fail "$(cat err)"
 run apply "$(via fake_restless)" skerrin --tick melee
 check "a value that never settles (status)" "$status" 2
 grep -qF "did not settle" err && echo "ok: a value that never settles (message)" || fail "$(cat err)"

@@ -22,7 +22,9 @@ latched (a variable whose new value waits for the next map), restless (a value
 that changes at every read, as under another writer that never stops),
 overwritten (another machine's change, made on the value before the first
 set, lands just after that set's first read-back: only a read after a quiet
-spell sees it)."""
+spell sees it), forgetful (after a set, its first read-back is answered and
+every later read is lost on the way back), deaf (after a set, every read is
+lost on the way back)."""
 import os
 import re
 import select
@@ -95,6 +97,7 @@ def fake(mode):
     sock = listening()
     value, latched = b"0", None
     overwrites, landing = 1, None
+    sets, reads_left = 0, 0  # forgetful and deaf: the reads answered since the last set
     pending = []  # (when, datagram, to): the slow one's answers
     end = time.time() + LIFETIME
     while time.time() < end:
@@ -140,6 +143,15 @@ def fake(mode):
                 sock.sendto(MARK + b'print\n"' + words[-1] + b'" is:"' + value + b'^7", the default\n', sender)
                 if landing:
                     value, landing = landing, None
+        elif mode in ("forgetful", "deaf") and text.startswith(b"rcon"):
+            words = text.split(b" ")
+            if words[2:3] == [b"set"]:
+                value = words[4].strip(b'"')
+                sets, reads_left = sets + 1, 1 if mode == "forgetful" else 0
+                sock.sendto(MARK + b"print\n", sender)
+            elif sets == 0 or reads_left > 0:
+                reads_left -= 1 if sets else 0
+                sock.sendto(MARK + b'print\n"' + words[-1] + b'" is:"' + value + b'^7", the default\n', sender)
         elif mode == "slow" and text.startswith(b"rcon"):
             # Every read answered after a second: later than a try waits.
             name = text.split(b" ")[-1]
