@@ -176,11 +176,23 @@ grep -qx "old: g_weaponDisable: not on this server" out && echo "ok: a variable 
 # servers lists them; bash completes their names and groups.
 run servers
 check "servers: name, address and groups" "$(head -1 out)" "ffa 127.0.0.1:${port[ffa]} @public @usa"
+printf '[servers.lone]\naddress = "127.0.0.1:1"\n' >"$work/lone-for-completion.toml"
 completed() { bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _bitmaskcalc; echo "${COMPREPLY[*]}"' _ "$completion" "$program" "$@"; }
 check "bash completes a group" "$(completed status @p)" "@public"
 check "bash completes a server's name for apply" "$(completed apply --dry-run d)" "duel down"
 check "bash completes the calculator after the server" "$(completed apply @usa d)" "dunmerle"
 check "bash completes apply's options, --persist among them" "$(completed apply --p)" "--persist --password-file"
+# An option's value is no word of the command's, in either spelling, and
+# options before the command's name leave the command found.
+check "bash: after --timeout 3, the servers" "$(completed apply --timeout 3 d)" "duel down"
+check "bash: after --timeout 3 and a server, the calculator" "$(completed apply --timeout 3 ffa d)" "dunmerle"
+check "bash: after --password-file FILE and a server, the calculator" "$(completed apply --password-file pw ffa d)" "dunmerle"
+check "bash: after --timeout=3 and a server, the calculator" "$(completed apply --timeout = 3 ffa d)" "dunmerle"
+check "bash: after a caption, no other calculator" "$(completed apply ffa dunmerle --tick d)" ""
+check "bash: the command after options before it" "$(completed --timeout 3 status @p)" "@public"
+check "bash: the servers file named before the command" "$(completed --servers "$work/lone-for-completion.toml" apply l)" "lone"
+check "bash: the servers file's value is a file" "$(cd "$work" && completed status --servers lone-for-c)" "lone-for-completion.toml"
+check "bash: the commands, and options before them" "$(completed s) / $(completed --t)" "show status servers / --timeout"
 
 # Names that are not in the file, and an address among names.
 run status nosuch
