@@ -382,6 +382,9 @@ private slots:
                 QCOMPARE(model.ItemAt(item.Row, column), &item);
             const PickerItem* before = model.ItemAt(item.Row, item.Column - 1);
             QVERIFY(before != &item);
+            // Nor the cell just after its caption.
+            const PickerItem* after = model.ItemAt(item.Row, item.Column + item.Width);
+            QVERIFY(after != &item);
         }
         QCOMPARE(model.ItemAt(0, 0), nullptr);
         QCOMPARE(model.ItemAt(model.RuleRow(), 1), nullptr);

@@ -169,5 +169,7 @@ for (const [name, size] of Object.entries(fitted.texts))
     document.getElementById(name).style.fontSize = `${size}pt`;
 document.body.classList.add('fitted');
 
+// Without its service worker (none found, or none allowed here) the page
+// still works, only not offline: no failure of the calculator's.
 if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('sw.js');
+    navigator.serviceWorker.register('sw.js').catch(() => {});

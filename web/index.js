@@ -43,5 +43,7 @@ document.getElementById('decoder').addEventListener('submit', (event) => {
     }
 });
 
+// Without its service worker (none found, or none allowed here) the page
+// still works, only not offline: no failure of the calculator's.
 if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('sw.js');
+    navigator.serviceWorker.register('sw.js').catch(() => {});

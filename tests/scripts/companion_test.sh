@@ -87,6 +87,10 @@ usage_error extra list extra
 usage_error NAME decode
 usage_error NAME show
 
+# A value with a bit no box has: the picker refuses it rather than open
+# with the bit dropped.
+refused 1 "41: no box of skerrin has the bit value 1, which the picker cannot show: nothing picked" pick skerrin --value 41
+
 # Options where people put them: a command's option before its name is
 # taken as after it, with its value, in both spellings; one of another
 # command says where it goes, before or after the name.

@@ -251,7 +251,9 @@ class Server:
                 return [d["print_unknown"].format(words[1])]
             calls = d["read"](key, self.vars[key])
             if d.get("print_flags"):
-                flags = "ARCHIVE, LATCH, SERVERINFO" if key in d["latching"] else "none"
+                # Each variable's own flags, as the real server names them.
+                flags = ("ARCHIVE, LATCH, SERVERINFO" if key in d["latching"] else
+                         "ARCHIVE, SERVERINFO" if key == "dmflags" else "none")
                 calls.append(f"^7Flags: {flags}\n")
             return calls
         if first.lower() == "cvarlist":
@@ -298,11 +300,20 @@ class Server:
                     ("hostname", "noname"), ("mapname", "oa_dm1"), ("clients", "0"), ("g_humanplayers", "0"),
                     ("sv_maxclients", "8"), ("gametype", "0"), ("pure", "1"), ("g_needpass", "0"),
                     ("voip", "opus")]
+        elif self.name == "maintained-new":
+            keys = [("challenge", challenge), ("protocol", "26"), ("hostname", "test server"), ("mapname", "test"),
+                    ("clients", "0"), ("g_humanplayers", "0"), ("sv_maxclients", "8"), ("gametype", "0"),
+                    ("needpass", "0"), ("truejedi", "0"), ("wdisable", "0"), ("fdisable", "0"), ("autodemo", "0")]
+        elif self.name == "maintained-old":
+            keys = [("challenge", challenge), ("protocol", "16"), ("hostname", "test server"), ("mapname", "test"),
+                    ("clients", "0"), ("sv_maxclients", "8"), ("gametype", "0"), ("needpass", "0"),
+                    ("truejedi", "0"), ("wdisable", "0"), ("fdisable", "0"), ("sv_allowAnonymous", "0")]
         else:
             keys = [("challenge", challenge), ("protocol", "26"), ("hostname", "test server"),
                     ("mapname", "test_map"), ("clients", "0"), ("sv_maxclients", "8"), ("gametype", "0"),
                     ("needpass", "0")]
-        if any(c in challenge for c in '\\;"'):
+        # An empty challenge is no key at all, as the engines set info keys.
+        if not challenge or any(c in challenge for c in '\\;"'):
             keys = keys[1:]
         text = "".join(f"\\{k}\\{v}" for k, v in reversed(keys))
         self.sock.sendto(MARK + b"infoResponse\n" + text.encode(), sender)

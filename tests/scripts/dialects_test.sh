@@ -105,6 +105,17 @@ for dialect in standin maintained-new maintained-old; do
     done
 done
 
+# And as the real servers of the maintained engines answered when they last
+# ran here (tests/fixtures/real-answers.txt), whether or not they run now.
+for dialect in maintained-new maintained-old; do
+    p=${stock_port[scripted-$dialect]}
+    ASK_SPACING=0 $peers ask "$p" 127.0.0.97 "rcon $BITMASKCALC_RCON_PASSWORD set dmflags 8" >/dev/null
+    ASK_SPACING=0 $peers recorded "$p" "$BITMASKCALC_RCON_PASSWORD" "$dialect" "$scripts/../fixtures/real-answers.txt" >recorded.out ||
+        failures=$((failures + 1))
+    cat recorded.out
+    ASK_SPACING=0 $peers ask "$p" 127.0.0.97 "rcon $BITMASKCALC_RCON_PASSWORD set dmflags 0" >/dev/null
+done
+
 block=0
 # The pause before the test's own request: the originals' spacing, where it applies.
 spacing() { [[ $1 == *original* ]] && echo 0.6 || echo 0; }

@@ -303,14 +303,15 @@ def terminals():
             check("colour: the heading in its own colour", bool(re.search(r"\x1b\[(?:[0-9;]*;)?31(?:;[0-9;]*)?m(?:\x1b\[[0-9;]*m)*Skerrin", escapes)), True)
         tmux.keys("q")
         ended()
-    for name, lang, marks in (("UTF-8", "C.UTF-8", ("(\u2022) Admin level1", "\u2500" * 20)),
-                              ("LANG=C", "C", ("(*) Admin level1", "-" * 20))):
+    # The rule under the heading spans the terminal's 80 cells, in characters, not bytes.
+    for name, lang, marks in (("UTF-8", "C.UTF-8", ("(\u2022) Admin level1", "\u2500" * 80)),
+                              ("LANG=C", "C", ("(*) Admin level1", "-" * 80))):
         screen = pick_in_tmux("pick tolvane", env=f"LANG={lang} LC_ALL={lang}")
         tmux.keys("Space")
         screen = tmux.wait(lambda s: "[x] AdminTele" in "\n".join(s))
         text = "\n".join(screen)
         check(f"{name}: boxes, level and rule drawn", ("[x] AdminTele" in text, "[ ] AdminKick" in text,
-                                                      marks[0] in text, marks[1] in text), (True, True, True, True))
+                                                      marks[0] in text, marks[1] in screen), (True, True, True, True))
         tmux.keys("q")
         ended()
 
@@ -458,6 +459,16 @@ def edits():
         status, out = term.finish()
         check(f"edit left by {way!s}: nothing written", (out, config.read_text()),
               ("", '// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n'))
+    # Enter with no box changed: nothing written, not even the same value
+    # again over another program's change made meanwhile.
+    term = Pty(["edit", str(config), "skerrin"])
+    config.write_text('// weapons\nset g_weaponDisable "262181"\nset dmflags "8"\n')
+    term.send(b"\r")
+    status, out = term.finish()
+    check("edit: Enter with no box changed writes nothing", (status, out, config.read_text()),
+          (0, f"{config}: g_weaponDisable: no box changed: nothing written\n",
+           '// weapons\nset g_weaponDisable "262181"\nset dmflags "8"\n'))
+    config.write_text('// weapons\nset g_weaponDisable "262180"\nset dmflags "8"\n')
     # The level is the variable edited: the picker keeps it, and says so.
     term = Pty(["edit", str(config), "tolvane", "--level", "3"])
     term.send(b"2")

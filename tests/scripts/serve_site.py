@@ -9,7 +9,8 @@ Under /slow/ (or /slowANYTHING/, a fresh address for each visit, which no
 cache has) the same site is served with its module held back: the
 calculators.* files wait until /release is asked for; /hold holds them again.
 Under /failANYTHING/ the calculators.* files are not found; under
-/throwANYTHING/ calculators.wasm is no WebAssembly, so the module throws."""
+/throwANYTHING/ calculators.wasm is no WebAssembly, so the module throws;
+under /noswANYTHING/ the service worker is not found."""
 import functools
 import http.server
 import os
@@ -44,10 +45,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(204)
             self.end_headers()
             return
-        broken = re.match(r"/(fail|throw)[^/]*(/.*)", self.path)
+        broken = re.match(r"/(fail|throw|nosw)[^/]*(/.*)", self.path)
         if broken:
             self.path = broken.group(2)
             if broken.group(1) == "fail" and self.path.startswith("/calculators."):
+                self.send_error(404)
+                return
+            if broken.group(1) == "nosw" and self.path.startswith("/sw.js"):
                 self.send_error(404)
                 return
             if broken.group(1) == "throw" and self.path.startswith("/calculators.wasm"):

@@ -7,6 +7,8 @@ ending by itself after a bounded time. Each prints the port it listens on.
     udp_peers.py read PORT SOURCE PASSWORD NAME
                                           the value a server holds, in any dialect: VALUE or VALUE>LATCHED
     udp_peers.py transcript PORT PASSWORD the datagrams a fixed set of exchanges brings, one line each
+    udp_peers.py recorded PORT PASSWORD DIALECT FIXTURE
+                                          the recorded answers of a real server of DIALECT, asked again
 
 A relay gives every client a socket of its own towards the server, from
 an address of its own (127.0.0.2, .3, ...): the server's rate limit counts
@@ -209,7 +211,8 @@ def read(port, source, password, name):
 
 def transcript(port, password):
     """The same exchanges for a real server and a scripted one: equal lines, equal bytes.
-    Counts in cvarlist's closing lines differ with the variables each has."""
+    Counts in cvarlist's closing lines differ with the variables each has, and
+    the map's name with the map each was started on."""
     for text in [f"rcon {password} dmflags", f"rcon {password} set dmflags 8", f"rcon {password} dmflags",
                  f"rcon {password} set g_weaponDisable 48", f"rcon {password} g_weaponDisable",
                  f"rcon {password} set g_weaponDisable 48", f"rcon {password} vk_adminControl3",
@@ -218,7 +221,29 @@ def transcript(port, password):
                  f"rcon {password} cvarlist vk_adminControl1", f"rcon {password} set dmflags \"0\"",
                  f"rcon {password} set g_weaponDisable 0", "getinfo abc", "getinfo a\\b"]:
         for datagram in answer(port, "127.0.0.98", text):
+            # The map is whatever the server was started on: its name is no dialect's.
+            datagram = re.sub(rb"\\mapname\\[^\\]*", rb"\\mapname\\MAP", datagram)
             print(text.split(" ", 2)[-1], re.sub(rb"\d+ (total cvars|cvar indexes)", rb"N \1", datagram))
+
+
+def recorded(port, password, dialect, fixture):
+    """Each recorded answer of a real server of this dialect, asked of this
+    one: ok or FAIL a line, and a status of 1 where any differs."""
+    differing = 0
+    for line in open(fixture, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        kind, request, want = line.rstrip("\n").split("\t")
+        if kind != dialect:
+            continue
+        want = re.sub(r"\\(.)", lambda m: {"n": "\n", "\\": "\\"}[m.group(1)], want).encode()
+        got = b"".join(d[4:] for d in answer(port, "127.0.0.97", request.replace("PW", password)))
+        if got == want:
+            print(f"ok: the scripted {dialect} answers {request!r} as the real one did")
+        else:
+            differing += 1
+            print(f"FAIL: the scripted {dialect} answers {request!r}: {got!r}, the real one {want!r}")
+    sys.exit(1 if differing else 0)
 
 
 def ask(port, source, text):
@@ -239,4 +264,4 @@ if __name__ == "__main__":
     kind, *arguments = sys.argv[1:]
     {"relay": lambda: relay(int(arguments[0]), arguments[1]), "fake": lambda: fake(arguments[0]),
      "ask": lambda: ask(*arguments), "read": lambda: read(*arguments),
-     "transcript": lambda: transcript(*arguments)}[kind]()
+     "transcript": lambda: transcript(*arguments), "recorded": lambda: recorded(*arguments)}[kind]()

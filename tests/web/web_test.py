@@ -340,11 +340,30 @@ def run_addresses(browser):
     # Addresses that cannot be shown: the page as it opens, and why, in words.
     for page, words in (("skerrin.html#abc", "is not a value"), ("skerrin.html#1", "bit value 1"),
                         ("skerrin.html#4294967296", "is not a value"), ("skerrin.html#2:4", "has no levels"),
-                        ("tolvane.html#6:1", "no level 6"), ("pallowen.html#262144", "bit value 262144")):
+                        ("tolvane.html#6:1", "no level 6"), ("tolvane.html#31:8", "no level 31"),
+                        ("pallowen.html#262144", "bit value 262144")):
         program = page.split(".")[0]
         open_link(browser, page)
         problems, _ = expect_shown(browser, f"{browser.name}: {page}", program, set(), first_level(program))
         check(f"{browser.name}: {page}: nothing shown but the start, and why", (problems, words in note(browser)), ([], True))
+
+    # An open page whose address changes (typed, or an in-page link) shows
+    # that state; and a note about an address that could not be shown goes
+    # once the user changes a box.
+    open_link(browser, "skerrin.html")
+    browser.js("location.hash = '#40'")
+    settled(browser, "return document.getElementById('Text1').value", 'set g_weaponDisable "0"')
+    problems, _ = expect_shown(browser, f"{browser.name}: #40 typed on an open page", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: an address typed on an open page shows its state", problems, [])
+    browser.js("const a = document.createElement('a'); a.href = '#48'; a.id = 'jump'; document.body.append(a); a.click();")
+    settled(browser, "return document.getElementById('Text1').value", 'set g_weaponDisable "40"')
+    problems, _ = expect_shown(browser, f"{browser.name}: an in-page link to #48", "skerrin", captions_of("skerrin", 48), None)
+    check(f"{browser.name}: an in-page link on an open page shows its state", problems, [])
+    open_link(browser, "skerrin.html#1")
+    said = note(browser)
+    press(browser, ids_by_caption(browser)[list(value_of["skerrin"])[0]], 5, 5)
+    check(f"{browser.name}: the note on an address that cannot be shown goes once a box changes",
+          ("bit value 1" in said, settled(browser, "return document.getElementById('note').textContent", said)), (True, ""))
 
     # Addresses the browser cannot decode, and odd ones: the page opens as
     # without them and says why (never blank); a click counts afterwards.
@@ -385,6 +404,19 @@ def run_addresses(browser):
     loaded(browser)
     problems, _ = expect_shown(browser, f"{browser.name}: followed", "tolvane", captions_of("tolvane", 8197), "Admin level3")
     check(f"{browser.name}: the decoder's link opens the calculator at the value", problems, [])
+    # A value with a bit no box has: the link opens the boxes there are.
+    browser.goto(base + "index.html")
+    deadline, href = time.time() + 60, None
+    while href is None and time.time() < deadline:
+        browser.js("document.getElementById('text').value = arguments[0]; "
+                   "document.getElementById('decoder').requestSubmit()", "set g_weaponDisable 41")
+        time.sleep(0.1)
+        href = browser.js("const a = document.getElementById('open'); return a && a.getAttribute('href')")
+    press(browser, "open", 3, 3)
+    loaded(browser)
+    problems, _ = expect_shown(browser, f"{browser.name}: followed 41", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: the decoder's link for a bit no box has opens the boxes there are", (href, problems),
+          ("skerrin.html#40", []))
 
 
 def run_pastes(browser):
@@ -393,6 +425,7 @@ def run_pastes(browser):
     for text, level, value, says in (('set vk_adminControl4 "8193"', "Admin level4", 8193, ""),
                                      ("seta vk_adminControl2 12\n", "Admin level2", 12, ""),
                                      ("96", "Admin level2", 96, ""),
+                                     ("96\r\n", "Admin level2", 96, ""),
                                      ('+set vk_adminControl5 "5"', "Admin level5", 5, "")):
         browser.js(PASTE_JS, text, "Text1")
         problems, _ = expect_shown(browser, f"{browser.name}: pasted {text!r}", "tolvane", captions_of("tolvane", value), level)
@@ -464,6 +497,13 @@ def run_broken(browser):
             check(f"{browser.name}: {kind}{state}: the window shows as written, and says why",
                   (shown, said.startswith("The calculator could not start") and "do not count" in said),
                   (["visible", True], True))
+    # A service worker that is not found: the page works, says nothing, counts.
+    visits += 1
+    open_link(browser, f"nosw{visits}/skerrin.html")
+    time.sleep(1)
+    press(browser, ids_by_caption(browser)["Blaster"], 5, 5)
+    check(f"{browser.name}: without its service worker: nothing said, a click counts",
+          (note(browser), browser.js(SHOWN_JS)["line"]), ("", f'set g_weaponDisable "{value_of["skerrin"]["Blaster"]}"'))
     # A failure after the page has started: said too, as a stop.
     open_link(browser, "skerrin.html")
     # (as the browser reports one: an ErrorEvent at the window; a throw from the
