@@ -377,4 +377,22 @@ check "a password file with CRLF works; nothing sent where the file was refused"
     "$(held ctf own dmflags) $(held duel shared dmflags)" \
     "$(( ${before% *} | $("$program" encode dunmerle "jk2 yellow dfa" | tr -dc 0-9) )) ${before#* }"
 
+# All at once, held by a test, not a clock: servers that answer nothing
+# until every one of them has been asked. A runner that asks one server after
+# another never hears from the first. A dead address among them holds no
+# other back; each server's lines come in the order given.
+/usr/bin/python3 "$scripts/udp_peers.py" barrier 6 >barrier.ports &
+barrier_pid=$!
+for _ in $(seq 100); do [ -s barrier.ports ] && break; sleep 0.05; done
+read -ra barrier_ports <barrier.ports
+words=()
+for p in "${barrier_ports[@]}"; do words+=("127.0.0.1:$p"); done
+run status --timeout 4 "${words[@]:0:3}" "127.0.0.1:$(cat silent.port)" "$(IFS=,; echo "${words[*]:3}")"
+check "servers that answer once all are asked, a dead one among them (status)" "$status" 2
+check "servers that answer once all are asked: each one's finding, in the order given" "$(cut -d' ' -f1-4 out | tr '\n' ' ')" \
+    "$(for w in "${words[@]}"; do printf '%s dmflags = 8: ' "$w:"; done)"
+grep -qx "6 of 7 servers done; failed: 127.0.0.1:$(cat silent.port) (no answer from .*)" err &&
+    echo "ok: servers that answer once all are asked: the dead one alone failed" || fail "$(tail -1 err)"
+kill "$barrier_pid" 2>/dev/null
+
 finish

@@ -7,6 +7,9 @@ ending by itself after a bounded time. Each prints the port it listens on.
     udp_peers.py read PORT SOURCE PASSWORD NAME
                                           the value a server holds, in any dialect: VALUE or VALUE>LATCHED
     udp_peers.py transcript PORT PASSWORD the datagrams a fixed set of exchanges brings, one line each
+    udp_peers.py barrier COUNT            COUNT servers (their ports on one line) that answer nothing
+                                          until every one of them has been asked: a client that asks
+                                          one after another never gets an answer
     udp_peers.py recorded PORT PASSWORD DIALECT FIXTURE
                                           the recorded answers of a real server of DIALECT, asked again
 
@@ -171,6 +174,33 @@ def fake(mode):
                 sock.sendto(MARK + b"print\n" + answer, sender)
 
 
+def barrier(count):
+    """Servers that answer a status only once all of them have been asked."""
+    socks = []
+    for _ in range(int(count)):
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        socks.append(sock)
+    print(" ".join(str(sock.getsockname()[1]) for sock in socks), flush=True)
+    asked, waiting = set(), []
+    end = time.time() + LIFETIME
+    while time.time() < end:
+        readable, _, _ = select.select(socks, [], [], 0.05)
+        for sock in readable:
+            data, sender = sock.recvfrom(65536)
+            text = data[4:].decode(errors="replace")
+            if not text.startswith("getstatus"):
+                continue
+            asked.add(sock)
+            challenge = text[len("getstatus"):].strip()
+            waiting.append((sock, sender, MARK + b"statusResponse\n\\challenge\\" + challenge.encode() +
+                            b"\\sv_hostname\\barrier\\dmflags\\8\n"))
+        if len(asked) == len(socks):
+            for sock, sender, datagram in waiting:
+                sock.sendto(datagram, sender)
+            waiting = []
+
+
 def answer(port, source, text, wait=0.15):
     """Every datagram of one request's answer, until the server has been quiet a while."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -264,4 +294,5 @@ if __name__ == "__main__":
     kind, *arguments = sys.argv[1:]
     {"relay": lambda: relay(int(arguments[0]), arguments[1]), "fake": lambda: fake(arguments[0]),
      "ask": lambda: ask(*arguments), "read": lambda: read(*arguments),
-     "transcript": lambda: transcript(*arguments), "recorded": lambda: recorded(*arguments)}[kind]()
+     "transcript": lambda: transcript(*arguments), "recorded": lambda: recorded(*arguments),
+     "barrier": lambda: barrier(*arguments)}[kind]()
