@@ -53,7 +53,7 @@ double Pacer::AllowanceAt(Clock::time_point at) const
 
 Clock::time_point Pacer::When(bool console) const
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     Clock::time_point when = now;
     if (console && (record_.Learned & Original))
         when = std::max(when, At(record_.LastConsoleMs) + ConsoleSpacing);

@@ -28,7 +28,9 @@ struct PaceRecord {
 class Pacer {
 public:
     using Clock = std::chrono::steady_clock;
-    explicit Pacer(PaceRecord& record) : record_(record) {}
+    using Now = Clock::time_point (*)();
+    // now: the clock read, the steady clock's unless a test steps its own.
+    explicit Pacer(PaceRecord& record, Now now = Clock::now) : record_(record), now_(now) {}
 
     static constexpr std::chrono::milliseconds ConsoleSpacing{550};  // 500 ms and a margin for the clocks
     static constexpr double Burst = 9;                               // one below the servers' 10
@@ -43,4 +45,5 @@ public:
 private:
     double AllowanceAt(Clock::time_point at) const;
     PaceRecord& record_;
+    Now now_;
 };

@@ -137,6 +137,9 @@ Q_DECLARE_METATYPE(RemoteOutcome)
 
 // The remote console's reading of what a server sends, and its exchanges
 // with a server that loses, repeats, delays and floods its answers.
+// The clock a pacer reads in a test that steps time itself.
+Pacer::Clock::time_point steppedNow;
+
 class RemoteTest : public QObject {
     Q_OBJECT
 private slots:
@@ -357,6 +360,8 @@ private slots:
         QTest::newRow("a lost part: fewer rows than the total")
             << QStringList{"S    A    dmflags \"24\"\n\n2 total cvars\n"} << "dmflags=24 | 2";
         QTest::newRow("a one-letter name") << QStringList{"S    A    x \"1\"\n"} << "x=1 | -";
+        QTest::newRow("a closing count of four digits (a server with 1067 variables)")
+            << QStringList{"S    A    x \"1\"\n\n1067 total cvars\n1067 cvar indexes\n"} << "x=1 | 1067";
         QTest::newRow("a closing line without its count") << QStringList{"S    A    x \"1\"\n total cvars\n"} << "x=1 | -";
         QTest::newRow("a closing count of letters") << QStringList{"S    A    x \"1\"\nabc total cvars\n"} << "x=1 | -";
         QTest::newRow("a closing count past any size")
@@ -863,6 +868,46 @@ private slots:
         // An answer no possible dialect gives: believed.
         pacer.Learn(MaintainedNew);
         QCOMPARE(pacer.Learned(), Dialects(MaintainedNew));
+    }
+
+    // A server of the others' kind takes a burst of 10 from one address, then
+    // one a second, and drops the rest without a word: 80 requests in a row,
+    // each sent when the pacer says, reach such a server every one.
+    void aBurstThenOneASecond()
+    {
+        using namespace std::chrono;
+        using Clock = Pacer::Clock;
+        PaceRecord record;
+        Pacer pacer(record, [] { return steppedNow; });
+        pacer.Learn(MaintainedNew);
+        steppedNow = Clock::now();
+        const Clock::time_point start = steppedNow;
+        // The server's count for this address, as the engines keep it:
+        // whole seconds forgiven since the count last moved.
+        int count = 0;
+        Clock::time_point at = steppedNow;
+        int dropped = 0;
+        for (int request = 0; request < 80; ++request) {
+            steppedNow = std::max(steppedNow, pacer.When(request % 2 == 0));
+            const auto expired = static_cast<int>(duration_cast<seconds>(steppedNow - at).count());
+            if (expired <= count) {
+                count -= expired;
+                at += seconds(expired);
+            } else {
+                count = 0;
+                at = steppedNow;
+            }
+            if (count >= 10)
+                ++dropped;
+            else
+                ++count;
+            pacer.Sent(request % 2 == 0, steppedNow);
+            steppedNow += milliseconds(2);  // the answer's round trip
+        }
+        QCOMPARE(dropped, 0);
+        // And no slower than the server allows: the 71 after the burst take
+        // little more than a second each.
+        QVERIFY(steppedNow - start < seconds(76));
     }
 
     // A pace record read back from its file: what does not read whole, or

@@ -565,6 +565,65 @@ def several(first, env):
         server.kill()
 
 
+def gone_terminal():
+    """A terminal that closes while no hangup reaches the picker (the shell
+    in front of it traps SIGHUP, and the kernel tells only the shell): every
+    read fails, and the picker ends as a hangup would end it, not spinning."""
+    rc = WORK / "gone.rc"
+    rc.unlink(missing_ok=True)
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        os.execve("/bin/sh", ["sh", "-c", f"trap '' HUP; '{PROGRAM}' pick skerrin; echo $? > '{rc}'"],
+                  {"PATH": "/usr/bin:/bin", "TERM": "xterm-256color", "LANG": "C.UTF-8"})
+    screen = pyte.Screen(80, 24)
+    stream = pyte.ByteStream(screen)
+    end = time.monotonic() + 10
+    while time.monotonic() < end and line_shown(screen.display) is None:
+        if select.select([fd], [], [], 0.05)[0]:
+            stream.feed(os.read(fd, 65536))
+    os.close(fd)
+    end = time.monotonic() + 20
+    while time.monotonic() < end and not rc.exists():
+        time.sleep(0.05)
+    if not rc.exists():  # spinning: end it, and the shell in front of it
+        os.killpg(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    check("a terminal gone without a hangup: the picker ends, as a hangup ends it",
+          rc.read_text().strip() if rc.exists() else "still running", str(128 + signal.SIGHUP))
+
+
+def signals_after_enter():
+    """SIGTERM, SIGHUP or Ctrl-C half a second after Enter in apply's picker,
+    while the change is under way with a server that went quiet after it:
+    the program ends at once, as the signal would end it, not after the
+    timeout."""
+    for name, way in (("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP), ("Ctrl-C", b"\x03")):
+        peer = subprocess.Popen(["/usr/bin/python3", str(Path(__file__).parent / "udp_peers.py"), "fake", "deaf"],
+                                stdout=subprocess.PIPE, text=True)
+        try:
+            port = peer.stdout.readline().strip()
+            (WORK / "run").mkdir(mode=0o700, exist_ok=True)
+            env = {"BITMASKCALC_RCON_PASSWORD": "picker-test", "XDG_RUNTIME_DIR": str(WORK / "run")}
+            term = Pty(["apply", "--timeout", "60", f"127.0.0.1:{port}", "dunmerle"], env=env)
+            term.send(b" \r")
+            time.sleep(0.5)
+            if isinstance(way, bytes):
+                term.send(way)
+            else:
+                os.kill(term.pid, way)
+            end = time.monotonic() + 15
+            while time.monotonic() < end and os.waitpid(term.pid, os.WNOHANG) == (0, 0):
+                time.sleep(0.05)
+            ended_now = time.monotonic() < end
+            if not ended_now:
+                os.kill(term.pid, signal.SIGKILL)
+            os.close(term.fd)
+            check(f"{name} half a second after Enter in apply's picker: the program ends at once", ended_now, True)
+        finally:
+            peer.kill()
+
+
 try:
     latched()
     tab_order()
@@ -573,6 +632,8 @@ try:
     terminals()
     clicks()
     edits()
+    gone_terminal()
+    signals_after_enter()
 finally:
     tmux("kill-server", check=False)
     shutil.rmtree(WORK, ignore_errors=True)
