@@ -87,6 +87,10 @@ usage_error extra list extra
 usage_error NAME decode
 usage_error NAME show
 
+# A SERVER word that is no address: said, nothing sent.
+refused 2 "'127.0.0.1:70000' is not a server: the port is a number from 1 to 65535" status --timeout 1 127.0.0.1:70000
+BITMASKCALC_RCON_PASSWORD=x refused 2 "'[::1' is not a server: an IPv6 address goes in brackets" apply --timeout 1 '[::1' dunmerle --value 8
+
 # A value with a bit no box has: the picker refuses it rather than open
 # with the bit dropped.
 refused 1 "41: no box of skerrin has the bit value 1, which the picker cannot show: nothing picked" pick skerrin --value 41
