@@ -271,6 +271,17 @@ run status --json ffa
 check "drift in --json" \
     "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); f = {f["variable"]: f.get("file", {}).get("differs") for f in d["findings"]}; print(f["dmflags"], f["g_weaponDisable"], f["g_forcePowerDisable"])')" \
     "True True False"
+check "drift in --json: the file's line and value, none where it sets none" \
+    "$(/usr/bin/python3 -c 'import json; d = json.load(open("out")); f = {f["variable"]: f.get("file", {}) for f in d["findings"]}; print([(f[v]["line"], f[v]["value"]) for v in ("dmflags", "g_weaponDisable")])')" \
+    "[(2, 0), (None, None)]"
+# A config that cannot be read (a folder): the file cannot tell, said.
+mkdir -p "$work/folder.cfg"
+printf '[servers.ffa]\naddress = "127.0.0.1:%s"\npassword = "shared"\nconfig = "%s"\n[passwords]\nshared = "shared"\n' \
+    "${port[ffa]}" "$work/folder.cfg" >"$work/folder.toml"
+chmod 600 "$work/folder.toml"
+run status --servers "$work/folder.toml" ffa
+grep -q "^ffa: dmflags = .* (the file cannot tell what a restart brings: cannot read it)$" out &&
+    echo "ok: drift: a config that cannot be read, said" || fail "drift, unreadable: $(grep dmflags out) $(cat err)"
 
 # apply --persist: the live change, then the same boxes in the file, every other byte kept.
 run apply --persist ffa dunmerle --tick "fixed fov"
