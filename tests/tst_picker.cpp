@@ -340,6 +340,19 @@ private slots:
         QCOMPARE(QString::fromStdString(model.Line()), line);
     }
 
+    // A digit on a calculator without levels says so; Reset goes back to
+    // level 1 from a level the user started at but did not fix.
+    void levelsWhereThereAreNone()
+    {
+        PickerModel none(Entry("dunmerle"), 1, false, 0);
+        none.Press(Char(U'2'));
+        QCOMPARE(QString::fromStdString(none.Note()), "dunmerle has no levels");
+        PickerModel started(Entry("tolvane"), 3, false, 0);
+        QCOMPARE(QString::fromStdString(started.Line()), "set vk_adminControl3  \"0\"");
+        started.Press(Char(U'r'));
+        QCOMPARE(QString::fromStdString(started.Line()), "set vk_adminControl1  \"0\"");
+    }
+
     // Keys that mean nothing here do nothing, and say nothing.
     void otherKeysSayNothing()
     {

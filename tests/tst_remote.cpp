@@ -271,6 +271,9 @@ private slots:
         QTest::newRow("another variable's, maintained-new") << "^9Cvar ^7dmflags2 = ^9\"^78^9\"^7\n" << "dmflags"
                                                             << int(Kind::Other) << "" << "" << any;
         QTest::newRow("a longer name") << "\"dmflags2\" is:\"24^7\"\n" << "dmflags" << int(Kind::Other) << "" << "" << any;
+        // A late answer about a name as long as the one asked: another level's.
+        QTest::newRow("a name of the same length") << "\"vk_adminControl2\" is:\"5^7\"\n" << "vk_adminControl1"
+                                                   << int(Kind::Other) << "" << "" << any;
         QTest::newRow("another unknown") << "unknown command: dmflags\n" << "g_weaponDisable" << int(Kind::Other) << "" << ""
                                          << any;
         QTest::newRow("empty: a set's answer or an end") << "" << "dmflags" << int(Kind::Empty) << "" << "" << any;

@@ -117,6 +117,8 @@ usage_error "--names is not an option of status: it goes with servers" status --
 check "a refused option changes no file" "$(cat "$work/placed.cfg")" 'seta dmflags "0"'
 # The program's own options, and unknown ones, stay where they are.
 expect 0 "$("$program" --version)" --version decode skerrin 40
+usage_error "subcommand" --json
+usage_error "subcommand" --timeout 3
 usage_error "--frob" --frob decode skerrin 40
 usage_error "frob" --json frob
 
