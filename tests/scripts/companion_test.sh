@@ -119,6 +119,13 @@ check "a refused option changes no file" "$(cat "$work/placed.cfg")" 'seta dmfla
 expect 0 "$("$program" --version)" --version decode skerrin 40
 usage_error "subcommand" --json
 usage_error "subcommand" --timeout 3
+usage_error "subcommand" --frob
+# An option moved from before the command stays before a "--" after it: a
+# file whose name starts with '-' is still the file.
+printf 'seta dmflags "0"\n' >"$work/-dashed.cfg"
+(cd "$work" && "$program" --dry-run edit --value 8 -- -dashed.cfg dunmerle >out 2>err)
+check "a leading --dry-run before a '--': the diff, nothing written" "$(grep -c '^+seta dmflags "8"' "$work/out") $(cat "$work/-dashed.cfg")" \
+    '1 seta dmflags "0"'
 usage_error "--frob" --frob decode skerrin 40
 usage_error "frob" --json frob
 
