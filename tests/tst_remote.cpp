@@ -363,6 +363,8 @@ private slots:
         QTest::newRow("a lost part: fewer rows than the total")
             << QStringList{"S    A    dmflags \"24\"\n\n2 total cvars\n"} << "dmflags=24 | 2";
         QTest::newRow("a one-letter name") << QStringList{"S    A    x \"1\"\n"} << "x=1 | -";
+        QTest::newRow("a row never closed, then a whole one")
+            << QStringList{"S    A    x \"1\nS    A    y \"2\"\n"} << "y=2 | -";
         QTest::newRow("a closing count of four digits (a server with 1067 variables)")
             << QStringList{"S    A    x \"1\"\n\n1067 total cvars\n1067 cvar indexes\n"} << "x=1 | 1067";
         QTest::newRow("a closing line without its count") << QStringList{"S    A    x \"1\"\n total cvars\n"} << "x=1 | -";

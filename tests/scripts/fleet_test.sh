@@ -217,6 +217,9 @@ mistake "bad.toml:2:" $'[servers.ffa]\naddress = a.example'
 mistake "bad.toml:3:10: servers.ffa.groups is a list" $'[servers.ffa]\naddress = "a.example"\ngroups = "public"'
 mistake "bad.toml:3:12: servers.ffa.password: no entry \"nope\" in [passwords]" $'[servers.ffa]\naddress = "a.example"\npassword = "nope"'
 mistake "servers.ffa has no address" $'[servers.ffa]\ngroups = ["public"]'
+mistake "servers.ffa has both password and password-file: one of them" \
+    $'[passwords]\nshared = "x"\n[servers.ffa]\naddress = "a.example"\npassword = "shared"\npassword-file = "pw"'
+mistake "bad.toml:1:11: servers is a table of servers: [servers.NAME]" $'servers = "ffa"'
 # An address as no SERVER word takes it: the file's mistake, nothing asked,
 # not even the servers that are right.
 mistake "bad.toml:2:11: servers.ffa.address: \"127.0.0.1:70000\": the port is a number from 1 to 65535" \
