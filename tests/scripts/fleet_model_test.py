@@ -184,11 +184,15 @@ def file_value(name, variable):
     return int(found[-1]) if found else None
 
 
-def persisted(name, variable, value):
-    """The config's bytes once the change is made in it: the line that sets
-    the variable gets the value, or a line is added in the file's own line end."""
-    path, end = configs[name]
-    text = path.read_bytes().decode()
+def persisted(name, variable, change, before):
+    """The config's bytes once the same change of boxes is made in its bytes
+    before the command, on the value they set (0 where they set none): the
+    line that sets the variable gets the new value, or a line is added in the
+    file's own line end."""
+    _, end = configs[name]
+    text = before.decode()
+    found = re.findall(rf'^seta {variable} "(\d+)"', text, re.M)
+    value = change(int(found[-1]) if found else 0)
     if re.search(rf'^seta {variable} "\d+"', text, re.M):
         return re.sub(rf'^(seta {variable} ")\d+(")', rf"\g<1>{value}\g<2>", text, flags=re.M).encode()
     return (text + f'seta {variable} "{value}"{end}').encode()
@@ -330,7 +334,7 @@ def run_command(number):
                 server.values[variable] = change(server.values[variable])
                 changed.add(server.name)
                 if persist:
-                    before_files[server.name] = persisted(server.name, variable, server.values[variable])
+                    before_files[server.name] = persisted(server.name, variable, change, before_files[server.name])
     # What each server holds, and each config's bytes.
     for server in servers:
         if server.dead:
