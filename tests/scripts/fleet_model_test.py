@@ -362,7 +362,14 @@ def run_command(number):
               [order[0]] if outcome[chosen[0][1].name] == 0 else [])
     else:
         shown_lines = [line for line in result.stdout.split("\n") if line]
-        owners = [next((s for s in order if line.startswith(s + ": ")), None) for line in shown_lines]
+        owners = []
+        for line in shown_lines:
+            owner = next((s for s in order if line.startswith(s + ": ")), None)
+            # --dry-run --persist shows each file's change as a unified diff,
+            # under the server's own line, as patch reads it.
+            if owner is None and dry and persist and owners and re.match(r"(--- |\+\+\+ |@@ |[ +-])", line):
+                owner = owners[-1]
+            owners.append(owner)
         check(f"{label}: every line names its server", None in owners, False)
         runs = [o for i, o in enumerate(owners) if i == 0 or owners[i - 1] != o]
         check(f"{label}: each server's lines together, in the order given", runs,
