@@ -1,12 +1,14 @@
 #include "RemoteConsole.h"
 
+#include "SystemRandom.h"
+
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <random>
+#include <stdexcept>
 #include <set>
 
 namespace {
@@ -14,14 +16,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A status answer carries the challenge its request gave: a fresh one each
-// time, from the system's randomness, which no one else can foresee.
+// time, from the system's randomness, drawn for many challenges at once.
 std::string Challenge()
 {
     static constexpr char digits[] = "0123456789abcdef";
-    static std::random_device random;  // opened once for all the servers of a command
+    static unsigned char pool[256];
+    static std::size_t left = 0;
+    constexpr std::size_t bytes = 8;  // 16 digits
+    if (left < bytes) {
+        if (!SystemRandom(pool, sizeof pool))
+            throw std::runtime_error("the system gives no randomness for the status challenge");
+        left = sizeof pool;
+    }
     std::string challenge;
-    for (int i = 0; i < 16; ++i)
-        challenge += digits[random() % 16];
+    for (std::size_t i = 0; i < bytes; ++i) {
+        const unsigned char byte = pool[--left];
+        pool[left] = 0;  // each drawn once
+        challenge += digits[byte >> 4];
+        challenge += digits[byte & 15];
+    }
     return challenge;
 }
 

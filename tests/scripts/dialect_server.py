@@ -5,6 +5,12 @@ commands, refusals, the status challenge, how output is cut into datagrams
 and each engine's rate limit. Listens on 127.0.0.1 only and ends by itself.
 
     dialect_server.py DIALECT PORT PASSWORD [NAME=VALUE ...]   (NAME= : no such variable)
+    dialect_server.py --many COUNT PASSWORD [NAME=VALUE ...]
+
+--many stands up COUNT servers in this one process, each on a port of its
+own that the system picks, the dialects in turn; it prints "DIALECT PORT"
+for each once all are listening, and logs nothing: a fleet for a test or a
+bench at the cost of one process.
 
 A server starts stock: dmflags and the two disable variables, no admin
 levels; vk_adminControl1=0 ... on the command line stand for the add-on.
@@ -12,6 +18,7 @@ levels; vk_adminControl1=0 ... on the command line stand for the add-on.
 DIALECT: maintained-new, original-new, original-old, maintained-old, standin.
 Every request received is logged to standard error as one line (its bytes
 escaped), so tests can count what reached the server."""
+import selectors
 import socket
 import sys
 import time
@@ -142,7 +149,7 @@ def words_of(line):
 
 
 class Server:
-    def __init__(self, dialect, port, password, sets):
+    def __init__(self, dialect, port, password, sets, log=True):
         self.d = DIALECTS[dialect]
         self.name = dialect
         self.password = password
@@ -159,6 +166,8 @@ class Server:
                 self.vars.pop(name, None)
         self.sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sock.bind(("127.0.0.1", port))
+        self.port = self.sock.getsockname()[1]
+        self.log = log
         self.buckets = {}
         self.kinds = {}
         self.trusted = set()
@@ -326,31 +335,60 @@ class Server:
                 data, sender = self.sock.recvfrom(65536)
             except socket.timeout:
                 continue
+            self.handle(data, sender)
+
+    def handle(self, data, sender):
+        if self.log:
             print(repr(data), file=sys.stderr, flush=True)
-            if not data.startswith(MARK):
-                continue
-            line = data[4:1024 + 4].split(b"\n")[0].decode("latin-1").replace("%", ".")
-            for kind, answer in (("getstatus", self.status), ("getinfo", self.info)):
-                if line.startswith(kind) and line[len(kind):len(kind) + 1] in ("", " "):
-                    if not self.limited(sender, False, kind):
-                        answer(sender, line[len(kind):].strip())
+        if not data.startswith(MARK):
+            return
+        line = data[4:1024 + 4].split(b"\n")[0].decode("latin-1").replace("%", ".")
+        for kind, answer in (("getstatus", self.status), ("getinfo", self.info)):
+            if line.startswith(kind) and line[len(kind):len(kind) + 1] in ("", " "):
+                if not self.limited(sender, False, kind):
+                    answer(sender, line[len(kind):].strip())
+                break
+        words = words_of(line)
+        if not words or words[0].lower() != "rcon" or (words[0] != "rcon" and self.name != "maintained-old"):
+            return
+        if self.limited(sender, True, "rcon"):
+            return
+        if len(words) < 2 or words[1] != self.password:
+            self.send(sender, [self.d["bad"]])
+            return
+        self.trusted.add(sender[0])
+        # The command is the line after the password, as the console reads it.
+        rest = line[line.index(words[1], 4) + len(words[1]):]
+        if rest.startswith('"'):  # a quoted password: the command starts after its closing quote
+            rest = rest[1:]
+        self.send(sender, self.command(words_of(rest)))
+
+
+def serve_many(count, password, sets):
+    """COUNT servers on one event loop: each socket is read as it has datagrams."""
+    names = ["maintained-new", "maintained-old", "original-new", "original-old", "standin"]
+    servers = [Server(names[i % len(names)], 0, password, sets, log=False) for i in range(count)]
+    choose = selectors.DefaultSelector()
+    for server in servers:
+        server.sock.setblocking(False)
+        choose.register(server.sock, selectors.EVENT_READ, server)
+    print("".join(f"{server.name} {server.port}\n" for server in servers), end="", flush=True)
+    end = time.time() + LIFETIME
+    while time.time() < end:
+        for key, _ in choose.select(0.5):
+            server = key.data
+            while True:
+                try:
+                    data, sender = server.sock.recvfrom(65536)
+                except BlockingIOError:
                     break
-            words = words_of(line)
-            if not words or words[0].lower() != "rcon" or (words[0] != "rcon" and self.name != "maintained-old"):
-                continue
-            if self.limited(sender, True, "rcon"):
-                continue
-            if len(words) < 2 or words[1] != self.password:
-                self.send(sender, [self.d["bad"]])
-                continue
-            self.trusted.add(sender[0])
-            # The command is the line after the password, as the console reads it.
-            rest = line[line.index(words[1], 4) + len(words[1]):]
-            if rest.startswith('"'):  # a quoted password: the command starts after its closing quote
-                rest = rest[1:]
-            self.send(sender, self.command(words_of(rest)))
+                server.handle(data, sender)
 
 
 if __name__ == "__main__":
-    dialect, port, password, *sets = sys.argv[1:]
-    Server(dialect, int(port), password, sets).serve()
+    if sys.argv[1] == "--many":
+        count, password, *sets = sys.argv[2:]
+        serve_many(int(count), password, sets)
+    else:
+        dialect, port, password, *sets = sys.argv[1:]
+        Server(dialect, int(port), password, sets).serve()
