@@ -20,8 +20,8 @@ namespace {
 // The calculator of the list with the most boxes: the tally's dearest work.
 const CalculatorDefinition& Largest()
 {
-    return std::ranges::max(AllCalculators(), {}, [](const NamedCalculator& c) { return c.Definition.Flags.size(); })
-        .Definition;
+    return std::ranges::max_element(AllCalculators(), {}, [](const NamedCalculator& c) { return c.Definition.Flags.size(); })
+        ->Definition;
 }
 // A box of it, from the middle of its list.
 const FlagSpec& SomeBox()
