@@ -1,19 +1,132 @@
 // The remote console's datagrams over UDP, through standalone Asio: the
 // same code on Linux and, through Winsock, on Windows.
+//
+// The servers of one command share sockets, a few dozen servers to each, so
+// that a thousand servers cost a few dozen file descriptors and not a
+// thousand, and no socket, no ioctl and no epoll registration of their own.
+// Each socket is read all the time; a datagram goes to the one server whose
+// address and port sent it, and is dropped where no server was asked there.
 #include "RemoteConsole.h"
 
 #include <asio.hpp>
 #include <asio/redirect_error.hpp>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using asio::ip::udp;
+
+class UdpDatagrams;
+
+// One socket and the servers whose datagrams it carries, each at an address
+// and port of its own on it.
+class SharedSocket : public std::enable_shared_from_this<SharedSocket> {
+public:
+    // A server's datagrams on this machine get a socket's receive buffer
+    // between that many; the kernel's default buffer holds them all.
+    static constexpr std::size_t ServersEach = 32;
+
+    SharedSocket(const asio::any_io_executor& executor, const udp& protocol, std::string& error)
+        : socket_(executor), protocol_(protocol)
+    {
+        asio::error_code failure;
+        socket_.open(protocol, failure);
+        if (failure) {
+            error = "cannot open a socket: " + failure.message();
+            return;
+        }
+        socket_.set_option(udp::socket::receive_buffer_size(1 << 20), failure);  // as much as the system grants
+    }
+    bool Open() const { return socket_.is_open(); }
+    udp Protocol() const { return protocol_; }
+
+    // Whether one more server, at that address and port, fits here.
+    bool Takes(const udp::endpoint& server) const
+    {
+        return listeners_.size() < ServersEach &&
+               std::ranges::none_of(listeners_, [&](const auto& entry) { return entry.first == server; });
+    }
+    void Join(const udp::endpoint& server, UdpDatagrams* listener)
+    {
+        listeners_.emplace_back(server, listener);
+        if (!reading_)
+            Read();
+    }
+    // Once the last server has left, the socket closes, and the loop may end.
+    void Leave(const UdpDatagrams* listener)
+    {
+        std::erase_if(listeners_, [&](const auto& entry) { return entry.second == listener; });
+        if (listeners_.empty()) {
+            asio::error_code ignored;
+            socket_.close(ignored);
+        }
+    }
+    void Send(std::string_view payload, const udp::endpoint& to)
+    {
+        asio::error_code ignored;  // a datagram that does not leave is a lost one: the wait tells
+        socket_.send_to(asio::buffer(payload.data(), payload.size()), to, 0, ignored);
+    }
+    // The datagrams the system holds already, each to its server, without waiting.
+    void TakeWaiting();
+
+private:
+    void Read();
+    void Deliver(const udp::endpoint& from, std::size_t size);
+
+    udp::socket socket_;
+    udp protocol_;
+    std::vector<std::pair<udp::endpoint, UdpDatagrams*>> listeners_;
+    bool reading_ = false;
+    udp::endpoint from_;
+    static constexpr std::size_t BufferSize = 65536;  // the largest datagram
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+};
+
+// The sockets of one event loop, shared by its servers; gone with the last.
+class SocketPool {
+public:
+    static std::shared_ptr<SharedSocket> SocketFor(const asio::any_io_executor& executor, const udp::endpoint& server,
+                                                   std::string& error)
+    {
+        auto& pools = Pools();
+        for (auto& [loop, sockets] : pools)
+            std::erase_if(sockets, [](const auto& socket) { return socket.expired(); });
+        std::erase_if(pools, [](const auto& pool) { return pool.second.empty(); });  // loops that have ended
+        std::vector<std::weak_ptr<SharedSocket>>& sockets = pools[&asio::query(executor, asio::execution::context)];
+        for (const std::weak_ptr<SharedSocket>& held : sockets)
+            if (std::shared_ptr<SharedSocket> socket = held.lock();
+                socket->Open() && socket->Protocol() == server.protocol() && socket->Takes(server))
+                return socket;
+        auto socket = std::make_shared<SharedSocket>(executor, server.protocol(), error);
+        if (!socket->Open())
+            return nullptr;
+        sockets.push_back(socket);
+        return socket;
+    }
+
+private:
+    static std::map<asio::execution_context*, std::vector<std::weak_ptr<SharedSocket>>>& Pools()
+    {
+        static std::map<asio::execution_context*, std::vector<std::weak_ptr<SharedSocket>>> pools;
+        return pools;
+    }
+};
+
 class UdpDatagrams final : public Datagrams {
 public:
-    explicit UdpDatagrams(const asio::any_io_executor& executor) : socket_(executor) {}
+    explicit UdpDatagrams(const asio::any_io_executor& executor) : executor_(executor), wake_(executor) {}
+    ~UdpDatagrams() override
+    {
+        if (socket_)
+            socket_->Leave(this);
+    }
+    UdpDatagrams(const UdpDatagrams&) = delete;
+    UdpDatagrams& operator=(const UdpDatagrams&) = delete;
 
     // Resolves and opens; the reason in error where that fails.
     bool Open(const ServerAddress& server, std::string& error)
@@ -25,7 +138,7 @@ public:
             addresses_.emplace_back(address, server.Port);
             return OpenTo(0, error);
         }
-        asio::ip::udp::resolver resolver(socket_.get_executor());
+        udp::resolver resolver(executor_);
         const auto found = resolver.resolve(server.Host, std::to_string(server.Port), failure);
         if (failure || found.empty()) {
             error = "cannot resolve " + server.Host + (failure ? ": " + failure.message() : "");
@@ -47,83 +160,106 @@ public:
 
     void Send(std::string_view payload) override
     {
-        asio::error_code ignored;  // a datagram that does not leave is a lost one: the wait tells
-        socket_.send_to(asio::buffer(payload.data(), payload.size()), server_, 0, ignored);
+        if (socket_)
+            socket_->Send(payload, server_);
     }
 
     asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
-        if (std::chrono::steady_clock::now() >= until)
-            co_return Waiting();
         for (;;) {
-            // A receive, cut short at until: the timer cancels it, unless
-            // it has ended by then (the generation tells a later receive's).
-            const std::uint64_t receive = ++receives_;
-            asio::steady_timer timer(socket_.get_executor(), until);
-            timer.async_wait([this, receive](const asio::error_code& error) {
-                if (!error && receive == receives_)
-                    socket_.cancel();
-            });
-            asio::error_code error;
-            asio::ip::udp::endpoint from;
-            const std::size_t size =
-                co_await socket_.async_receive_from(asio::buffer(buffer_.get(), BufferSize), from, asio::redirect_error(asio::use_awaitable, error));
-            ++receives_;
-            timer.cancel();
-            if (error)
+            if (socket_ && arrived_.empty() && std::chrono::steady_clock::now() >= until)
+                socket_->TakeWaiting();
+            if (!arrived_.empty()) {
+                std::string datagram = std::move(arrived_.front());
+                arrived_.pop_front();
+                held_ -= datagram.size();
+                co_return datagram;
+            }
+            if (std::chrono::steady_clock::now() >= until)
                 co_return std::nullopt;
-            if (FromServer(from))
-                co_return std::string(buffer_.get(), size);
+            // Until then, or until a datagram comes (Arrived cancels the wait).
+            wake_.expires_at(until);
+            asio::error_code woken;
+            co_await wake_.async_wait(asio::redirect_error(asio::use_awaitable, woken));
         }
+    }
+
+    // A datagram from the server, kept until asked for. Beyond what a
+    // socket's own buffer would hold, more are dropped, as the system would.
+    void Arrived(const char* bytes, std::size_t size)
+    {
+        if (held_ + size > HeldCap)
+            return;
+        arrived_.emplace_back(bytes, size);
+        held_ += size;
+        wake_.cancel();
     }
 
 private:
-    // Only the server that was asked, its address and its port: anyone may
-    // send to this socket.
-    bool FromServer(const asio::ip::udp::endpoint& from) const
-    {
-        return from.address() == server_.address() && from.port() == server_.port();
-    }
-
-    // A datagram already here, without waiting.
-    std::optional<std::string> Waiting()
-    {
-        asio::error_code failure;
-        while (socket_.available(failure) > 0 && !failure) {
-            asio::ip::udp::endpoint from;
-            const std::size_t size = socket_.receive_from(asio::buffer(buffer_.get(), BufferSize), from, 0, failure);
-            if (failure)
-                break;
-            if (FromServer(from))
-                return std::string(buffer_.get(), size);
-        }
-        return std::nullopt;
-    }
-
-    // A socket of the address's own family, towards the address alone.
+    // The socket for the address's own family, towards the address alone.
     bool OpenTo(std::size_t index, std::string& error)
     {
-        asio::error_code failure;
-        if (socket_.is_open())
-            socket_.close(failure);
+        if (socket_)
+            socket_->Leave(this);
+        socket_.reset();
+        arrived_.clear();
+        held_ = 0;
         current_ = index;
         server_ = addresses_[index];
-        socket_.open(server_.protocol(), failure);
-        if (failure)
-            error = "cannot open a socket: " + failure.message();
-        return !failure;
+        socket_ = SocketPool::SocketFor(executor_, server_, error);
+        if (socket_)
+            socket_->Join(server_, this);
+        return socket_ != nullptr;
     }
 
-    std::vector<asio::ip::udp::endpoint> addresses_;
+    static constexpr std::size_t HeldCap = 4 * RemoteConsole::AnswerCap;
+    asio::any_io_executor executor_;
+    std::vector<udp::endpoint> addresses_;
     std::size_t current_ = 0;
-    asio::ip::udp::socket socket_;
-    std::uint64_t receives_ = 0;
-    asio::ip::udp::endpoint server_;
-    // The largest datagram; left unwritten until one comes, so that a
-    // command talking to many servers touches a page, not 64 KiB, of each.
-    static constexpr std::size_t BufferSize = 65536;
-    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+    udp::endpoint server_;
+    std::shared_ptr<SharedSocket> socket_;
+    std::deque<std::string> arrived_;
+    std::size_t held_ = 0;
+    asio::steady_timer wake_;
 };
+
+void SharedSocket::Read()
+{
+    reading_ = true;
+    socket_.async_receive_from(asio::buffer(buffer_.get(), BufferSize), from_,
+                               [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+                                   self->reading_ = false;
+                                   if (!self->socket_.is_open() || error == asio::error::operation_aborted)
+                                       return;
+                                   if (!error)
+                                       self->Deliver(self->from_, size);
+                                   if (!self->listeners_.empty())
+                                       self->Read();
+                               });
+}
+
+void SharedSocket::TakeWaiting()
+{
+    asio::error_code failure;
+    while (socket_.available(failure) > 0 && !failure) {
+        udp::endpoint from;
+        const std::size_t size = socket_.receive_from(asio::buffer(buffer_.get(), BufferSize), from, 0, failure);
+        if (failure)
+            break;
+        Deliver(from, size);
+    }
+}
+
+// Only to the server that was asked, at its address and its port: anyone
+// may send to this socket.
+void SharedSocket::Deliver(const udp::endpoint& from, std::size_t size)
+{
+    for (const auto& [server, listener] : listeners_)
+        if (server == from) {
+            listener->Arrived(buffer_.get(), size);
+            return;
+        }
+}
 
 }  // namespace
 
