@@ -1,5 +1,6 @@
 #include "OnEachServer.h"
 
+#include "FileLimit.h"
 #include "ServerAnswers.h"
 
 #include <asio/co_spawn.hpp>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -46,12 +49,39 @@ int Ended(const Target& target, const Voice& voice, std::exception_ptr failure, 
     return ServerFailed;
 }
 
+// How many of count servers to ask at once within the limit on open files:
+// each holds its turn file while it is asked, and 32 share a socket. Spare
+// files stay for the event loop and for the servers' own files, which are
+// read and written one at a time. Says why where it is fewer than all.
+std::size_t AtOnce(std::size_t count)
+{
+    const std::optional<FileLimit> files = RaiseFileLimit();
+    if (!files)
+        return count;
+    constexpr std::size_t spare = 16, sockets = 2;  // a socket beyond the 32s, for each address family
+    const std::size_t free = files->Limit > files->Open ? files->Limit - files->Open : 0;
+    const std::size_t usable = free > spare + sockets ? free - spare - sockets : 0;
+    const std::size_t atOnce = usable - usable / 33;
+    const std::string limit = "this process may have only " + std::to_string(files->Limit) +
+                              " files open at once (ulimit -n), and " + std::to_string(files->Open) + " are open";
+    if (atOnce == 0)
+        std::cerr << "bitmaskcalc: " << limit << ": too few to ask a server. Raise the limit (ulimit -n 1024, say)"
+                  << " and run it again; nothing was sent\n";
+    else if (atOnce < count)
+        std::cerr << "bitmaskcalc: asking " << atOnce << " servers at a time, of " << count << ": " << limit
+                  << "; raise it to ask them all at once\n";
+    return std::min(atOnce, count);
+}
+
 }  // namespace
 
 int OnEachServer(const std::vector<Target>& targets, bool asJson, const ServerJob& job)
 {
-    asio::io_context loop;
     const std::size_t count = targets.size();
+    const std::size_t atOnce = AtOnce(count);
+    if (atOnce == 0)
+        return ServerFailed;
+    asio::io_context loop;
     if (count == 1) {
         int status = ServerFailed;
         const Target& target = targets.front();
@@ -73,15 +103,23 @@ int OnEachServer(const std::vector<Target>& targets, bool asJson, const ServerJo
         for (; shown < count && results[shown]->Status; ++shown)
             std::cout << results[shown]->Out.str() << std::flush, std::cerr << results[shown]->Err.str() << std::flush;
     };
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
         results.push_back(std::make_unique<Result>());
-        Result& result = *results.back();
+    // The first atOnce at once; each that ends lets the next one start.
+    std::size_t started = 0;
+    std::function<void()> startNext = [&] {
+        const std::size_t i = started++;
+        Result& result = *results[i];
         asio::co_spawn(loop, job(targets[i], result.Lines, asJson ? &result.Record : nullptr),
                        [&, i](std::exception_ptr failure, int status) {
                            results[i]->Status = Ended(targets[i], results[i]->Lines, failure, status);
                            showReady();
+                           if (started < count)
+                               startNext();
                        });
-    }
+    };
+    while (started < atOnce)
+        startNext();
     loop.run();
     int worst = Done;
     json records = json::array();
