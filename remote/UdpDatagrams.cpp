@@ -76,7 +76,7 @@ public:
 
 private:
     void Read();
-    void Deliver(const udp::endpoint& from, std::size_t size);
+    void Deliver(const udp::endpoint& from, const char* bytes, std::size_t size);
 
     udp::socket socket_;
     udp protocol_;
@@ -84,7 +84,9 @@ private:
     bool reading_ = false;
     udp::endpoint from_;
     static constexpr std::size_t BufferSize = 65536;  // the largest datagram
+    // Each untouched until a datagram comes: a page, not 64 KiB, of memory.
     std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(BufferSize);
+    std::unique_ptr<char[]> waiting_ = std::make_unique_for_overwrite<char[]>(BufferSize);
 };
 
 // The sockets of one event loop, shared by its servers; gone with the last.
@@ -232,7 +234,7 @@ void SharedSocket::Read()
                                    if (!self->socket_.is_open() || error == asio::error::operation_aborted)
                                        return;
                                    if (!error)
-                                       self->Deliver(self->from_, size);
+                                       self->Deliver(self->from_, self->buffer_.get(), size);
                                    if (!self->listeners_.empty())
                                        self->Read();
                                });
@@ -243,20 +245,22 @@ void SharedSocket::TakeWaiting()
     asio::error_code failure;
     while (socket_.available(failure) > 0 && !failure) {
         udp::endpoint from;
-        const std::size_t size = socket_.receive_from(asio::buffer(buffer_.get(), BufferSize), from, 0, failure);
+        // A buffer of its own: the pending read may have filled buffer_
+        // with a datagram whose handler has not run yet.
+        const std::size_t size = socket_.receive_from(asio::buffer(waiting_.get(), BufferSize), from, 0, failure);
         if (failure)
             break;
-        Deliver(from, size);
+        Deliver(from, waiting_.get(), size);
     }
 }
 
 // Only to the server that was asked, at its address and its port: anyone
 // may send to this socket.
-void SharedSocket::Deliver(const udp::endpoint& from, std::size_t size)
+void SharedSocket::Deliver(const udp::endpoint& from, const char* bytes, std::size_t size)
 {
     for (const auto& [server, listener] : listeners_)
         if (server == from) {
-            listener->Arrived(buffer_.get(), size);
+            listener->Arrived(bytes, size);
             return;
         }
 }

@@ -8,9 +8,10 @@ and each engine's rate limit. Listens on 127.0.0.1 only and ends by itself.
     dialect_server.py --many COUNT PASSWORD [NAME=VALUE ...]
 
 --many stands up COUNT servers in this one process, each on a port of its
-own that the system picks, the dialects in turn; it prints "DIALECT PORT"
-for each once all are listening, and logs nothing: a fleet for a test or a
-bench at the cost of one process.
+own that the system picks, the dialects in turn, each with dmflags set to
+its number (1, 2, ...), so that an answer given to the wrong server shows;
+it prints "DIALECT PORT" for each once all are listening, and logs nothing:
+a fleet for a test or a bench at the cost of one process.
 
 A server starts stock: dmflags and the two disable variables, no admin
 levels; vk_adminControl1=0 ... on the command line stand for the add-on.
@@ -367,7 +368,7 @@ class Server:
 def serve_many(count, password, sets):
     """COUNT servers on one event loop: each socket is read as it has datagrams."""
     names = ["maintained-new", "maintained-old", "original-new", "original-old", "standin"]
-    servers = [Server(names[i % len(names)], 0, password, sets, log=False) for i in range(count)]
+    servers = [Server(names[i % len(names)], 0, password, [f"dmflags={i + 1}"] + sets, log=False) for i in range(count)]
     choose = selectors.DefaultSelector()
     for server in servers:
         server.sock.setblocking(False)

@@ -6,6 +6,9 @@ ending by itself after a bounded time. Each prints the port it listens on.
     udp_peers.py ask PORT SOURCE TEXT     one request from a source address; prints the answer's text
     udp_peers.py read PORT SOURCE PASSWORD NAME
                                           the value a server holds, in any dialect: VALUE or VALUE>LATCHED
+    udp_peers.py readmany PORTS SOURCE PASSWORD NAME
+                                          the same of every server whose port is a line of the file PORTS,
+                                          asked all at once: PORT VALUE, one line each
     udp_peers.py transcript PORT PASSWORD the datagrams a fixed set of exchanges brings, one line each
     udp_peers.py barrier COUNT            COUNT servers (their ports on one line) that answer nothing
                                           until every one of them has been asked: a client that asks
@@ -239,6 +242,34 @@ def read(port, source, password, name):
     print(value + (">" + latched if latched is not None else ""))
 
 
+def readmany(ports_file, source, password, name):
+    """read for a fleet: each server asked once from one socket, again after
+    a second of silence, up to four times."""
+    ports = [int(line.split()[-1]) for line in open(ports_file) if line.strip()]
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
+    sock.bind((source, 0))
+    values = {}
+    for _ in range(4):
+        time.sleep(0.6)  # the originals take one console command each 500 ms, from anyone
+        for port in ports:
+            if port not in values:
+                sock.sendto(MARK + f"rcon {password} {name}".encode(), ("127.0.0.1", port))
+        sock.settimeout(1.0)
+        try:
+            while len(values) < len(ports):
+                datagram, (_, port) = sock.recvfrom(65536)
+                for line in datagram[10:].decode(errors="replace").split("\n"):
+                    if (m := VALUE.match(line)) and m.group(1).lower() == name.lower():
+                        values.setdefault(port, m.group(2))
+        except socket.timeout:
+            pass
+        if len(values) == len(ports):
+            break
+    for port in ports:
+        print(port, values.get(port, "?"))
+
+
 def transcript(port, password):
     """The same exchanges for a real server and a scripted one: equal lines, equal bytes.
     Counts in cvarlist's closing lines differ with the variables each has, and
@@ -293,6 +324,7 @@ def ask(port, source, text):
 if __name__ == "__main__":
     kind, *arguments = sys.argv[1:]
     {"relay": lambda: relay(int(arguments[0]), arguments[1]), "fake": lambda: fake(arguments[0]),
+     "readmany": lambda: readmany(*arguments),
      "ask": lambda: ask(*arguments), "read": lambda: read(*arguments),
      "transcript": lambda: transcript(*arguments), "recorded": lambda: recorded(*arguments),
      "barrier": lambda: barrier(*arguments)}[kind]()
