@@ -13,6 +13,13 @@
 #   - the same with one address where nothing answers among them (the mark:
 #     the timeout plus the slowest alone);
 #   - the memory of status with the password on all 50.
+# Then a hosting fleet, scripted servers of one process (--many): at 50, 200
+# and 1000 servers (each size its own servers), alternating, the public
+# status of bitmaskcalc beside quakestat -R (getstatus, as bitmaskcalc asks)
+# and plain quakestat (getinfo, a smaller answer) and the floor (bench's
+# status-floor: one datagram to each, no parsing), in wall time and CPU
+# time; status with the password and apply on 1000 against each dialect's
+# server alone; and the memory per server.
 # The servers count requests per address; bitmaskcalc's turn files keep its
 # pace within them, and a pause between runs lets their allowance refill, so
 # that the figures are the exchanges' and not the servers' limits.
@@ -21,6 +28,7 @@ set -euo pipefail
 build=${1:-build/bench}
 runs=${RUNS:-5}
 program=$(realpath "$build/cli/bitmaskcalc")
+floor=$(realpath "$build/bench/status-floor")
 scripts=$(realpath "$(dirname "$0")/../tests/scripts")
 peers="/usr/bin/python3 $scripts/udp_peers.py"
 command -v quakestat >/dev/null || "$(dirname "$0")/../scripts/install-deps" qstat  # scripts/bench installs it too
@@ -178,4 +186,111 @@ print(f"    against the timeout plus the slowest alone: {dead_apply:.0f} ms of {
 done = subprocess.run(["/usr/bin/time", "-f", "%M", program, "status", "@fleet"], stdout=subprocess.DEVNULL,
                       stderr=subprocess.PIPE)
 print(f"  memory, status with the password on all 50: {done.stderr.decode().strip().splitlines()[-1]} KiB")
+PY
+
+timeout 900 /usr/bin/python3 "$scripts/dialect_server.py" --many 1250 "$password" >"$work/many.ports" &
+pids+=($!)
+for _ in $(seq 300); do [ "$(wc -l <"$work/many.ports")" -ge 1250 ] && break; sleep 0.1; done
+/usr/bin/python3 -u - "$program" "$floor" "$runs" "$work" "$password" <<'PY'
+import os, statistics, subprocess, sys, time
+program, floor, runs, work, password = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+PAUSE = 1.1  # each program sends every server a request: the servers give one back a second to each address
+ports = [line.split() for line in open(f"{work}/many.ports").read().splitlines()]
+SIZES = (50, 200, 1000)
+fleets, start = {}, 0
+for size in SIZES:  # each size its own servers, so that no server counts another size's requests
+    fleets[size] = ports[start:start + size]
+    start += size
+
+def servers_file(name, fleet, with_password):
+    path = f"{work}/{name}.toml"
+    with open(path, "w") as out:
+        if with_password:
+            out.write(f'[passwords]\nfleet = "{password}"\n')
+        for i, (dialect, port) in enumerate(fleet):
+            out.write(f'\n[servers.s{i:04d}]\naddress = "127.0.0.1:{port}"\ngroups = ["fleet"]\n'
+                      + ('password = "fleet"\n' if with_password else ""))
+    os.chmod(path, 0o600)
+    return path
+
+def measured(arguments, ok=(0,)):
+    """Wall and CPU (user and system) milliseconds, and what it said last."""
+    start = time.perf_counter()
+    child = subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    said = child.stderr.read().decode(errors="replace").strip().splitlines()
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    if os.waitstatus_to_exitcode(status) not in ok:
+        raise SystemExit(f"{' '.join(arguments[:3])}...: status {os.waitstatus_to_exitcode(status)}\n" + "\n".join(said[-5:]))
+    return wall, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss, (said[-1] if said else "")
+
+programs = {}
+for size, fleet in fleets.items():
+    listed = f"{work}/quakestat-{size}.list"
+    open(listed, "w").write("".join(f"jk3s 127.0.0.1:{port}\n" for _, port in fleet))
+    programs[size] = {
+        "the floor": [floor] + [f"127.0.0.1:{port}" for _, port in fleet],
+        "quakestat -R -json": ["quakestat", "-R", "-json", "-f", listed],
+        "quakestat -json": ["quakestat", "-json", "-f", listed],
+        "bitmaskcalc status": [program, "status", "--servers", servers_file(f"public-{size}", fleet, False), "@fleet"],
+    }
+figures = {(size, name): [] for size in SIZES for name in programs[size]}
+said = {}
+for run in range(runs):
+    for size in SIZES:
+        names = list(programs[size])
+        for name in names[run % len(names):] + names[:run % len(names)]:  # each goes first in turn
+            time.sleep(PAUSE)
+            # quakestat and the floor say 1 where a server did not answer; bitmaskcalc
+            # where a value has bits no box has (each server's dmflags is its number).
+            wall, cpu, _, last = measured(programs[size][name], ok=(0, 1))
+            figures[(size, name)].append((wall, cpu))
+            if name == "bitmaskcalc status":
+                said[size] = last
+
+def median(values):
+    return statistics.median(values)
+
+print(f"\nA hosting fleet (scripted servers of one process, all five dialects); medians of {runs}, wall ms (CPU ms):")
+print(f"  {'servers':>7}  " + "  ".join(f"{name:>20}" for name in programs[SIZES[0]]) + "   ours / floor (wall, CPU)   ours / quakestat -R, / quakestat")
+for size in SIZES:
+    cells, walls, cpus = [], {}, {}
+    for name in programs[size]:
+        walls[name] = median(w for w, _ in figures[(size, name)])
+        cpus[name] = median(c for _, c in figures[(size, name)])
+        cells.append(f"{walls[name]:9.1f} ({cpus[name]:6.1f})")
+    ours = "bitmaskcalc status"
+    print(f"  {size:>7}  " + "  ".join(f"{cell:>20}" for cell in cells) +
+          f"   {walls[ours] / walls['the floor']:5.2f} x, {cpus[ours] / max(cpus['the floor'], 0.1):5.2f} x" +
+          f"        {walls[ours] / walls['quakestat -R -json']:4.2f} x, {walls[ours] / walls['quakestat -json']:4.2f} x (wall);"
+          f" {cpus[ours] / cpus['quakestat -R -json']:4.2f} x, {cpus[ours] / cpus['quakestat -json']:4.2f} x (CPU)  [{said[size]}]")
+
+# With the password, and apply: all 1000 against each dialect's server of them alone.
+big = servers_file("password-1000", fleets[1000], True)
+alone = {}
+for i, (dialect, _) in enumerate(fleets[1000]):
+    alone.setdefault(dialect, f"s{i:04d}")
+def side_by_side(what, everyone, one):
+    rows = {"all": []} | {dialect: [] for dialect in alone}
+    last = ""
+    for run in range(runs):
+        time.sleep(4 * PAUSE)
+        wall, _, _, last = measured(everyone(run), ok=(0, 1))
+        rows["all"].append(wall)
+        for dialect, name in alone.items():
+            rows[dialect].append(measured(one(name, run), ok=(0, 1))[0])
+    slowest = max(median(rows[d]) for d in alone)
+    print(f"  {what} on 1000: {median(rows['all']):6.0f} ms ({last}); each dialect alone: " +
+          ", ".join(f"{d} {median(rows[d]):.0f} ms" for d in alone) + f"; all / slowest alone {median(rows['all']) / slowest:.2f} x")
+side_by_side("status with the password", lambda run: [program, "status", "--servers", big, "@fleet"],
+             lambda name, run: [program, "status", "--servers", big, name])
+value = lambda run: str(8 if run % 2 == 0 else 16)
+side_by_side("apply", lambda run: [program, "apply", "--servers", big, "@fleet", "dunmerle", "--value", value(run)],
+             lambda name, run: [program, "apply", "--servers", big, name, "dunmerle", "--value", value(run)])
+time.sleep(4 * PAUSE)
+_, _, small, _ = measured([program, "status", "--servers", servers_file("password-50", fleets[50], True), "@fleet"], ok=(0, 1))
+time.sleep(4 * PAUSE)
+_, _, large, _ = measured([program, "status", "--servers", big, "@fleet"], ok=(0, 1))
+print(f"  memory, status with the password: {small} KiB for 50, {large} KiB for 1000:"
+      f" {(large - small) / 950:.1f} KiB more for each server")
 PY

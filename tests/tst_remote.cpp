@@ -966,7 +966,8 @@ private slots:
     void challengesCannotBeForeseen()
     {
         std::set<std::string> challenges;
-        for (int i = 0; i < 20; ++i) {
+        constexpr std::size_t count = 100;  // more than one draw of the system's randomness gives
+        for (std::size_t i = 0; i < count; ++i) {
             ScriptedServer server;
             PaceRecord record = Knowing(Standin);
             RemoteTiming timing = Quick();
@@ -983,7 +984,7 @@ private slots:
             QVERIFY(challenge.find_first_not_of("0123456789abcdef") == std::string::npos);
             challenges.insert(challenge);
         }
-        QCOMPARE(challenges.size(), std::size_t(20));
+        QCOMPARE(challenges.size(), count);
     }
 
     // The whole exchange ends within its total, whatever the tries allow.
@@ -1030,9 +1031,14 @@ private slots:
             QVERIFY(other);
             QCOMPARE(other->Record().Text(), PaceRecord{}.Text());
         }
-        auto again = RunAlone(ServerTurn::Take("game.example.org:29070", far, error));
-        QVERIFY(again);
-        QCOMPARE(again->Record().Text(), learned.Text());
+        {
+            auto again = RunAlone(ServerTurn::Take("game.example.org:29070", far, error));
+            QVERIFY(again);
+            QCOMPARE(again->Record().Text(), learned.Text());
+            again->Record() = PaceRecord{};  // a shorter line over a longer one
+        }
+        auto shorter = RunAlone(ServerTurn::Take("game.example.org:29070", far, error));
+        QCOMPARE(shorter->Record().Text(), PaceRecord{}.Text());
         QCOMPARE(TurnFileName("[::1]:29070"), std::string("server-_5B_3A_3A1_5D_3A29070"));
         QCOMPARE(TurnFileName("Game.Example.org:1"), std::string("server-game.example.org_3A1"));
     }
