@@ -284,13 +284,17 @@ def side_by_side(what, everyone, one):
           ", ".join(f"{d} {median(rows[d]):.0f} ms" for d in alone) + f"; all / slowest alone {median(rows['all']) / slowest:.2f} x")
 side_by_side("status with the password", lambda run: [program, "status", "--servers", big, "@fleet"],
              lambda name, run: [program, "status", "--servers", big, name])
-value = lambda run: str(8 if run % 2 == 0 else 16)
-side_by_side("apply", lambda run: [program, "apply", "--servers", big, "@fleet", "dunmerle", "--value", value(run)],
-             lambda name, run: [program, "apply", "--servers", big, name, "dunmerle", "--value", value(run)])
-time.sleep(4 * PAUSE)
-_, _, small, _ = measured([program, "status", "--servers", servers_file("password-50", fleets[50], True), "@fleet"], ok=(0, 1))
-time.sleep(4 * PAUSE)
-_, _, large, _ = measured([program, "status", "--servers", big, "@fleet"], ok=(0, 1))
+# Each a change every time: the fleet's value, then another for each alone.
+side_by_side("apply", lambda run: [program, "apply", "--servers", big, "@fleet", "dunmerle", "--value", str(8 << run % 2)],
+             lambda name, run: [program, "apply", "--servers", big, name, "dunmerle", "--value", str(32 << run % 2)])
+def memory(servers):
+    """The largest resident set, as the system's time counts it from exec."""
+    time.sleep(4 * PAUSE)
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", program, "status", "--servers", servers, "@fleet"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return int(done.stderr.decode().strip().splitlines()[-1])
+small = memory(servers_file("password-50", fleets[50], True))
+large = memory(big)
 print(f"  memory, status with the password: {small} KiB for 50, {large} KiB for 1000:"
       f" {(large - small) / 950:.1f} KiB more for each server")
 PY

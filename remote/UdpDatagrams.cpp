@@ -164,13 +164,17 @@ public:
     {
         if (socket_)
             socket_->Send(payload, server_);
+        sent_ = true;
     }
 
     asio::awaitable<std::optional<std::string>> Receive(std::chrono::steady_clock::time_point until) override
     {
+        // Asked for what is here already (before a request, to drop what
+        // came late): what the system holds too, unread by the loop so far.
+        // Before the first request nothing can be late.
+        if (socket_ && sent_ && arrived_.empty() && std::chrono::steady_clock::now() >= until)
+            socket_->TakeWaiting();
         for (;;) {
-            if (socket_ && arrived_.empty() && std::chrono::steady_clock::now() >= until)
-                socket_->TakeWaiting();
             if (!arrived_.empty()) {
                 std::string datagram = std::move(arrived_.front());
                 arrived_.pop_front();
@@ -222,6 +226,7 @@ private:
     std::shared_ptr<SharedSocket> socket_;
     std::deque<std::string> arrived_;
     std::size_t held_ = 0;
+    bool sent_ = false;
     asio::steady_timer wake_;
 };
 
