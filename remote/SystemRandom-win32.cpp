@@ -1,11 +1,24 @@
 #include "SystemRandom.h"
 
-#include <windows.h>
+#include <algorithm>
+#include <cstring>
 
-#include <bcrypt.h>
+// The C runtime's rand_s, which Windows' own msvcrt.dll has (it asks the
+// system's generator, RtlGenRandom): no library beyond those the program
+// already imports. Declared here; stdlib.h declares it only on request.
+extern "C" int __cdecl rand_s(unsigned int* randomValue);
 
 bool SystemRandom(unsigned char* bytes, std::size_t count)
 {
-    return count <= 256 &&
-           BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes, static_cast<ULONG>(count), BCRYPT_USE_SYSTEM_PREFERRED_RNG));
+    if (count > 256)
+        return false;
+    for (std::size_t done = 0; done < count;) {
+        unsigned int value = 0;
+        if (rand_s(&value) != 0)
+            return false;
+        const std::size_t take = std::min(sizeof value, count - done);
+        std::memcpy(bytes + done, &value, take);
+        done += take;
+    }
+    return true;
 }
