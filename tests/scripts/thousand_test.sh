@@ -3,9 +3,10 @@
 # dialect (one process, each server's dmflags its own number), one of them
 # behind a relay that loses datagrams and one behind a relay that reorders
 # them, the first named twice (asked once), one refusing the password and an address
-# where nothing answers, all under ulimit -n 256. status shows each server's
-# own value and the summary names exactly the two that failed; apply changes
-# every server, read back by an exchange of the test's own. A limit too low
+# where nothing answers, all under ulimit -n 256 (and under a soft limit
+# of 256 alone, and with 100 files open already). status shows each
+# server's own value and the summary names exactly the two that failed;
+# apply changes every server, read back by an exchange of the test's own. A limit too low
 # for even one server is refused before anything is sent.
 #   thousand_test.sh BITMASKCALC
 set -uo pipefail
@@ -46,7 +47,7 @@ servers=config/bitmaskcalc/servers.toml
         address=127.0.0.1:${ports[$((i - 1))]}
         [ "$i" = 7 ] && address=127.0.0.1:$(cat drop.port)
         [ "$i" = 8 ] && address=127.0.0.1:$(cat reorder.port)
-        printf '\n[servers.s%04d]\naddress = "%s"\ngroups = ["fleet"]\npassword = "fleet"\n' "$i" "$address"
+        printf '\n[servers.s%04d]\naddress = "%s"\ngroups = ["fleet", "live"]\npassword = "fleet"\n' "$i" "$address"
     done
     # The first server again under another name: asked once.
     printf '\n[servers.again]\naddress = "127.0.0.1:%s"\ngroups = ["fleet"]\npassword = "fleet"\n' "${ports[0]}"
@@ -70,8 +71,25 @@ grep -q '^bitmaskcalc: asking [0-9]* servers at a time, of 1002: this process ma
     fail "no word of the servers asked a few at a time: $(head -2 status.err)"
 check "no server of the fleet unheard" "$(grep -cE '^s[0-9]{4}: no answer' status.err)" 0
 
+# A soft limit of 256 under a hard one far above: raised, all asked at once.
+# (From here on the server behind the lossy relay has spent its allowance:
+# each lost answer costs a request again, and its pace is a request a second.)
+(ulimit -S -n 256 && exec "$program" status --timeout 15 @live) >soft.out 2>soft.err
+grep -E '^[^ ]+: dmflags = ' soft.out | sed 's/: [^:]*$//' >got.out
+check "under a soft limit of 256, every server's dmflags" "$(diff expected.out got.out | head -5)" ""
+check "the soft limit raised: all asked at once" "$(grep -c 'servers at a time' soft.err)" 0
+# Started with 100 files open already, as from a program that leaves its own open.
+(
+    ulimit -n 256
+    for _ in $(seq 100); do exec {held}</dev/null; done
+    exec "$program" status --timeout 15 @live
+) >held.out 2>held.err
+grep -E '^[^ ]+: dmflags = ' held.out | sed 's/: [^:]*$//' >got.out
+check "with 100 files open under ulimit -n 256, every server's dmflags" "$(diff expected.out got.out | head -5)" ""
+check "with 100 files open, the summary" "$(tail -1 held.err)" "1000 of 1000 servers done"
+
 # A change on every server, each read back by the test.
-(ulimit -n 256 && exec "$program" apply --timeout 5 @fleet dunmerle --value 8) >apply.out 2>apply.err
+(ulimit -n 256 && exec "$program" apply --timeout 15 @fleet dunmerle --value 8) >apply.out 2>apply.err
 check "apply to the fleet, two failing, exits" "$?" 2
 check "apply's summary counts" "$(tail -1 apply.err | sed 's/;.*//')" "1000 of 1002 servers done"
 check "every server holds the change" "$($peers readmany fleet.ports 127.0.0.99 pw dmflags | awk '{print $2}' | sort | uniq -c | sed 's/^ *//')" "$count 8"
