@@ -26,8 +26,8 @@ std::optional<std::string> FirstLine(const std::string& path, std::string& error
     if (line.ends_with('\r'))
         line.pop_back();
     // As ssh refuses a key that others may read: the password is theirs too.
-    if (OthersMayRead(path)) {
-        error = "the password file " + QuotedText(path) + " may be read by others: chmod go-rwx " + QuotedText(path);
+    if (const auto others = OthersWhoMayRead(path, QuotedText(path))) {
+        error = "the password file " + QuotedText(path) + " may be read by " + others->Who + ": " + others->Remedy;
         return std::nullopt;
     }
     return line;

@@ -13,9 +13,11 @@ std::string DefaultServersFile()
     return {};
 }
 
-bool OthersMayRead(const std::string& path)
+std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& shown)
 {
     // As ssh judges a key: any permission for the group or others is too much.
     struct stat status {};
-    return stat(path.c_str(), &status) != 0 || (status.st_mode & 077) != 0;
+    if (stat(path.c_str(), &status) == 0 && (status.st_mode & 077) == 0)
+        return std::nullopt;
+    return OtherReaders{"others", "chmod go-rwx " + shown};
 }

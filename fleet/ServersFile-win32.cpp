@@ -1,6 +1,11 @@
-// Where the servers file is on Windows: in the roaming application data,
-// which is the user's own.
+// Where the servers file is on Windows, in the roaming application data,
+// and who may read a file, from its owner and access list.
 #include "ServersFile.h"
+
+#include "AccessList-win32.h"
+#include "EditedFile.h"
+
+#include <aclapi.h>
 
 #include <cstdlib>
 
@@ -11,7 +16,35 @@ std::string DefaultServersFile()
     return {};
 }
 
-bool OthersMayRead(const std::string&)
+// The remedy is for cmd, which quotes with double quotes, whatever the words' own quoting.
+std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& /*shown*/)
 {
-    return false;
+    const std::wstring wide = PathOf(path).wstring();
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    std::vector<unsigned char> user;
+    std::vector<std::string> others, unknown;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+        unknown.push_back("anyone, as far as can be told: its access list cannot be read");
+    } else {
+        if (Fleet::CurrentUser(user))
+            others = Fleet::OtherReaders(owner, dacl, user.data());
+        else
+            unknown.push_back("anyone, as far as can be told: this process's user is unknown");
+        LocalFree(descriptor);
+    }
+    if (!unknown.empty())
+        return OtherReaders{unknown.front(), "icacls \"" + path + "\" shows who may"};
+    if (others.empty())
+        return std::nullopt;
+    std::string who = "others (", removed;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        who += (i ? ", " : "") + others[i];
+        removed += " \"" + others[i] + "\"";
+    }
+    who += ")";
+    // Inherited entries go, the user alone is granted, and each other one named is removed.
+    return OtherReaders{who, "icacls \"" + path + "\" /inheritance:r /grant:r \"%USERNAME%:F\" /remove" + removed};
 }

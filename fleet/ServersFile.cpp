@@ -86,7 +86,8 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
         Wrong(path, table.source(), "servers." + name + " has both password and password-file: one of them");
 }
 
-ServersFile Read(const std::string& path, const std::string& text, bool holdsPasswordsAllowed)
+// others: who else may read the file, which then may hold no password.
+ServersFile Read(const std::string& path, const std::string& text, const std::optional<OtherReaders>& others)
 {
     toml::table document;
     try {
@@ -102,8 +103,8 @@ ServersFile Read(const std::string& path, const std::string& text, bool holdsPas
         const toml::table* table = node->as_table();
         if (!table)
             Wrong(path, node->source(), "passwords is a table: [passwords]");
-        if (!table->empty() && !holdsPasswordsAllowed)
-            Wrong(path, node->source(), "the file holds passwords and others may read it: chmod go-rwx " + path);
+        if (!table->empty() && others)
+            Wrong(path, node->source(), "the file holds passwords and " + others->Who + " may read it: " + others->Remedy);
         for (const auto& [key, value] : *table)
             passwords[std::string(key.str())] = Text(path, value, "passwords." + std::string(key.str()));
     }
@@ -169,7 +170,7 @@ std::optional<ServersFile> ReadServersFile(const std::string& path, bool mustExi
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        return Read(path, text.str(), !OthersMayRead(path));
+        return Read(path, text.str(), OthersWhoMayRead(path, path));
     } catch (const Mistake& mistake) {
         error = mistake.Text;
         return std::nullopt;

@@ -45,9 +45,16 @@ std::string DefaultServersFile();
 // A default file that does not exist is an empty one.
 std::optional<ServersFile> ReadServersFile(const std::string& path, bool mustExist, std::string& error);
 
-// Whether others than the owner may read or change the file (POSIX modes;
-// never on Windows, whose files carry no such bits).
-bool OthersMayRead(const std::string& path);
+// Who besides the user may read a file, as ssh judges a private key, and
+// the command that stops it (ServersFile-posix.cpp: the mode's group and
+// other bits; ServersFile-win32.cpp: the owner and the access list, where
+// SYSTEM and the Administrators may read too); nothing where no one else may.
+// shown: the file as the words give it.
+struct OtherReaders {
+    std::string Who;     // "others"; on Windows with their names: "others (Everyone, BUILTIN\Users)"
+    std::string Remedy;  // "chmod go-rwx FILE"
+};
+std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& shown);
 
 // One server a command talks to: as the user named it, its address, and
 // its entry in the file where it has one.

@@ -28,7 +28,7 @@ trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 
 for exe in "$build"/calculators/*.exe "$build/cli/bitmaskcalc.exe"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
-    grep -qviE '^(kernel32|user32|gdi32|comctl32|msvcrt|ws2_32)\.dll$' <(tr ' ' '\n' <<<"$imports" | sed '/^$/d') &&
+    grep -qviE '^(kernel32|user32|gdi32|comctl32|msvcrt|ws2_32|advapi32)\.dll$' <(tr ' ' '\n' <<<"$imports" | sed '/^$/d') &&
         fail "$(basename "$exe") imports more than Windows' own libraries: $imports" ||
         echo "ok: $(basename "$exe") imports $imports"
 done
@@ -72,6 +72,28 @@ check "bitmaskcalc.exe status: each server's dmflags" "$(tr -d '\r' <"$work/stat
 127.0.0.1:$old_port: dmflags = 8: No Fall Damage"
 grep -q "2 of 3 servers done; failed: 127.0.0.1:9 (no answer" "$work/status.err" &&
     echo "ok: bitmaskcalc.exe status: the dead address said" || fail "$(cat "$work/status.err")"
+
+# Who may read a file that holds a password, judged from its access list as
+# Windows' OpenSSH judges a key: first on lists built by the test, then on a
+# real file, whose list Wine makes from its mode (644: Everyone may read).
+wine "$build/fleet/access-list-test.exe" | tr -d '\r' | sed '$d' | sed 's/^ok: /ok: the access list: /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "access-list-test.exe"
+printf '[passwords]\nfleet = "wine-test"\n\n[servers.new]\naddress = "127.0.0.1:%s"\npassword = "fleet"\n' "$new_port" \
+    >"$work/servers.toml"
+printf '[servers.new]\naddress = "127.0.0.1:%s"\npassword-file = "pw"\n' "$new_port" >"$work/by-file.toml"
+printf 'wine-test\n' >"$work/pw"
+chmod 644 "$work/servers.toml" "$work/pw"
+(cd "$work" && wine "$build/cli/bitmaskcalc.exe" status --servers servers.toml new) >"$work/shared.out" 2>"$work/shared.err"
+check "bitmaskcalc.exe: a servers file with a password that Everyone may read (status)" "$?" 2
+grep -qF 'the file holds passwords and others (Everyone) may read it: icacls "servers.toml" /inheritance:r /grant:r "%USERNAME%:F" /remove "Everyone"' \
+    "$work/shared.err" && echo "ok: bitmaskcalc.exe: the servers file refused, saying who may read it" || fail "$(cat "$work/shared.err")"
+chmod 600 "$work/servers.toml"
+(cd "$work" && wine "$build/cli/bitmaskcalc.exe" status --servers servers.toml new) >"$work/own.out" 2>"$work/own.err"
+check "bitmaskcalc.exe: the user's own servers file taken" "$(tr -d '\r' <"$work/own.out" | grep dmflags)" "new: dmflags = 8: No Fall Damage"
+(cd "$work" && wine "$build/cli/bitmaskcalc.exe" status --servers by-file.toml new) >"$work/pw.out" 2>"$work/pw.err"
+check "bitmaskcalc.exe: a password file Everyone may read (status)" "$?" 2
+grep -qF "the password file 'pw' may be read by others (Everyone)" "$work/pw.err" &&
+    echo "ok: bitmaskcalc.exe: the password file refused, naming it" || fail "$(cat "$work/pw.err")"
 kill "${servers[@]}" 2>/dev/null
 
 # every_box NAME TITLE DPI LINE: a click on every box (and level option) at
