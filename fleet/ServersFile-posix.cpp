@@ -13,6 +13,12 @@ std::string DefaultServersFile()
     return {};
 }
 
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : "";
+}
+
 std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& shown)
 {
     // As ssh judges a key: any permission for the group or others is too much.

@@ -16,6 +16,12 @@ std::string DefaultServersFile()
     return {};
 }
 
+std::string HomeFolder()
+{
+    const char* home = std::getenv("USERPROFILE");
+    return home && *home ? home : "";
+}
+
 // The remedy is for cmd, which quotes with double quotes, whatever the words' own quoting.
 std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& /*shown*/)
 {

@@ -44,8 +44,15 @@ std::string Text(const std::string& path, const toml::node& node, const std::str
     return *value;
 }
 
-void ReadServer(const std::string& path, const std::string& name, const toml::table& table,
-                const std::map<std::string, std::string>& passwords, ServerEntry& entry)
+// A server's password as the file names it, found once the file is read.
+struct NamedPassword {
+    std::string Name;
+    toml::source_region Where;
+    std::string Key;
+};
+
+void ReadServer(const std::string& path, const std::string& name, const toml::table& table, ServerEntry& entry,
+                std::optional<NamedPassword>& password)
 {
     entry.Name = name;
     for (const auto& [key, node] : table) {
@@ -67,11 +74,7 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
                 entry.Groups.push_back(std::move(text));
             }
         } else if (field == "password") {
-            const std::string named = Text(path, node, where);
-            const auto found = passwords.find(named);
-            if (found == passwords.end())
-                Wrong(path, node.source(), where + ": no entry \"" + named + "\" in [passwords]");
-            entry.Password = found->second;
+            password = NamedPassword{Text(path, node, where), node.source(), where};
         } else if (field == "password-file") {
             entry.PasswordFile = Beside(path, Text(path, node, where));
         } else if (field == "config") {
@@ -82,23 +85,15 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
     }
     if (entry.Address.empty())
         Wrong(path, table.source(), "servers." + name + " has no address");
-    if (entry.Password && entry.PasswordFile)
+    if (password && entry.PasswordFile)
         Wrong(path, table.source(), "servers." + name + " has both password and password-file: one of them");
 }
 
-// others: who else may read the file, which then may hold no password.
-ServersFile Read(const std::string& path, const std::string& text, const std::optional<OtherReaders>& others)
+// The [passwords] table of a parsed file, which only its user may read.
+std::map<std::string, std::string> PasswordsTable(const std::string& path, const toml::table& document,
+                                                  const std::optional<OtherReaders>& others)
 {
-    toml::table document;
-    try {
-        document = toml::parse(text, path);
-    } catch (const toml::parse_error& error) {
-        Wrong(path, error.source(), std::string(error.description()));
-    }
     std::map<std::string, std::string> passwords;
-    std::vector<std::pair<std::uint32_t, ServerEntry>> entries;  // with the line its table starts on
-    ServersFile file;
-    file.Path = path;
     if (const toml::node* node = document.get("passwords")) {
         const toml::table* table = node->as_table();
         if (!table)
@@ -108,9 +103,73 @@ ServersFile Read(const std::string& path, const std::string& text, const std::op
         for (const auto& [key, value] : *table)
             passwords[std::string(key.str())] = Text(path, value, "passwords." + std::string(key.str()));
     }
+    return passwords;
+}
+
+toml::table Parsed(const std::string& path, const std::string& text);
+
+// The user's own file of passwords, for a servers file that others share:
+// only a [passwords] table, and only the user may read it. Read where a
+// server names a password the servers file does not hold; nothing where
+// the file does not exist.
+std::optional<std::map<std::string, std::string>> PersonalPasswords(const std::string& path)
+{
+    std::error_code failure;
+    if (path.empty() || !std::filesystem::exists(PathOf(path), failure))
+        return std::nullopt;
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in)
+        throw Mistake{"cannot read the passwords file " + path};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const toml::table document = Parsed(path, text.str());
+    for (const auto& [key, node] : document)
+        if (key.str() != "passwords")
+            Wrong(path, key.source(), "unknown key " + std::string(key.str()) + " (a passwords file has [passwords] alone)");
+    if (const auto others = OthersWhoMayRead(path, path))
+        throw Mistake{"the passwords file " + path + " may be read by " + others->Who + ": " + others->Remedy};
+    return PasswordsTable(path, document, std::nullopt);
+}
+
+toml::table Parsed(const std::string& path, const std::string& text)
+{
+    try {
+        return toml::parse(text, path);
+    } catch (const toml::parse_error& error) {
+        Wrong(path, error.source(), std::string(error.description()));
+    }
+}
+
+// A file the servers file names for its passwords: "~/" is the user's home,
+// so that one shared file names each admin's own.
+std::string PasswordsFileNamed(const std::string& serversFile, const std::string& named)
+{
+    if (named.starts_with("~/"))
+        if (const std::string home = HomeFolder(); !home.empty())
+            return home + named.substr(1);
+    return Beside(serversFile, named);
+}
+
+// others: who else may read the file, which then may hold no password.
+ServersFile Read(const std::string& path, const std::string& text, const std::optional<OtherReaders>& others)
+{
+    const toml::table document = Parsed(path, text);
+    struct Found {
+        std::uint32_t Line;  // where its table starts
+        ServerEntry Entry;
+        std::optional<NamedPassword> Password;
+    };
+    std::vector<Found> entries;
+    ServersFile file;
+    file.Path = path;
+    const std::map<std::string, std::string> passwords = PasswordsTable(path, document, others);
+    std::string personal = DefaultPasswordsFile();
     for (const auto& [key, node] : document) {
-        if (key.str() != "passwords" && key.str() != "servers")
-            Wrong(path, key.source(), "unknown key " + std::string(key.str()) + " (the file has [passwords] and [servers.NAME])");
+        if (key.str() == "passwords-file")
+            personal = PasswordsFileNamed(path, Text(path, node, "passwords-file"));
+        else if (key.str() != "passwords" && key.str() != "servers")
+            Wrong(path, key.source(),
+                  "unknown key " + std::string(key.str()) + " (the file has passwords-file, [passwords] and [servers.NAME])");
     }
     if (const toml::node* node = document.get("servers")) {
         const toml::table* servers = node->as_table();
@@ -123,14 +182,37 @@ ServersFile Read(const std::string& path, const std::string& text, const std::op
                 Wrong(path, value.source(), "servers." + name + " is a table: [servers." + name + "]");
             if (name.empty() || name.find_first_of(" ,@:[].") != std::string::npos)
                 Wrong(path, value.source(), "servers." + name + ": a server's name holds no blank, ',', '@', ':', '.' or brackets");
-            ServerEntry& entry = entries.emplace_back(table->source().begin.line, ServerEntry{}).second;
-            ReadServer(path, name, *table, passwords, entry);
+            Found& read = entries.emplace_back(table->source().begin.line);
+            ReadServer(path, name, *table, read.Entry, read.Password);
         }
     }
     // In the file's order (toml++ keeps a table's keys sorted).
-    std::ranges::stable_sort(entries, {}, &std::pair<std::uint32_t, ServerEntry>::first);
-    for (auto& [line, entry] : entries)
-        file.Servers.push_back(std::move(entry));
+    std::ranges::stable_sort(entries, {}, &Found::Line);
+    // Each password named: from this file's [passwords], else the user's own
+    // file; never one name from both, where the two may differ unseen.
+    std::optional<std::optional<std::map<std::string, std::string>>> own;
+    for (Found& read : entries) {
+        if (!read.Password)
+            continue;
+        const NamedPassword& password = *read.Password;
+        if (!own)
+            own = PersonalPasswords(personal);
+        const auto here = passwords.find(password.Name);
+        const bool there = *own && (*own)->contains(password.Name);
+        if (here != passwords.end() && there)
+            Wrong(path, password.Where, password.Key + ": \"" + password.Name + "\" is in the [passwords] of this file and of " +
+                                            personal + ": keep it in one");
+        if (here != passwords.end())
+            read.Entry.Password = here->second;
+        else if (there)
+            read.Entry.Password = (*own)->at(password.Name);
+        else
+            Wrong(path, password.Where, password.Key + ": no entry \"" + password.Name + "\" in [passwords], here or in " +
+                                            (personal.empty() ? "a passwords file" : personal) +
+                                            (*own ? "" : " (which does not exist)"));
+    }
+    for (Found& read : entries)
+        file.Servers.push_back(std::move(read.Entry));
     return file;
 }
 
@@ -140,6 +222,15 @@ bool LooksLikeAddress(const std::string& word)
 }
 
 }  // namespace
+
+std::string DefaultPasswordsFile()
+{
+    const std::string servers = DefaultServersFile();
+    if (servers.empty())
+        return {};
+    const std::u8string beside = (PathOf(servers).parent_path() / "passwords.toml").u8string();
+    return std::string(beside.begin(), beside.end());
+}
 
 bool NeedsServersFile(const std::vector<std::string>& words)
 {

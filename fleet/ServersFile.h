@@ -19,6 +19,10 @@
 //   [servers.duel]
 //   address = "game.example.org:29071"
 //   password-file = "/home/admin/.config/bitmaskcalc/duel.pw"
+//
+// A file a team shares holds no [passwords]: each admin's own
+// passwords.toml (DefaultPasswordsFile, or the file's passwords-file = "~/...")
+// holds them, in a [passwords] table of its own.
 struct ServerEntry {
     std::string Name;
     std::string Address;  // HOST[:PORT], as a SERVER argument takes it
@@ -38,6 +42,12 @@ struct ServersFile {
 // $XDG_CONFIG_HOME/bitmaskcalc/servers.toml, else ~/.config/bitmaskcalc/;
 // %APPDATA%\bitmaskcalc\servers.toml on Windows. Empty where neither is set.
 std::string DefaultServersFile();
+// The user's own passwords for a servers file that others share, unless the
+// servers file's passwords-file names another: passwords.toml beside the
+// default servers file. Empty where there is none.
+std::string DefaultPasswordsFile();
+// $HOME; %USERPROFILE% on Windows. Empty where it is not set.
+std::string HomeFolder();
 
 // The file read; nothing, with the reason in error ("FILE:LINE:COLUMN: ...
 // (the key's name)"), where it does not read, holds a key it does not know

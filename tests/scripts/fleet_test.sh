@@ -252,6 +252,63 @@ chmod 644 plain.toml
 BITMASKCALC_RCON_PASSWORD=shared run status --servers plain.toml ffa
 check "a file without passwords, readable by all (status)" "$status" 0
 
+# A team's file, kept in a clone and readable by the group: the servers and
+# the names of their passwords, none of the passwords. Each admin's own
+# passwords.toml beside the default servers file holds them, the admin's
+# alone to read.
+mine=$work/config/bitmaskcalc/passwords.toml
+mkdir -p team
+cat >team/servers.toml <<EOF
+[servers.ffa]
+address = "127.0.0.1:${port[ffa]}"
+groups = ["team"]
+password = "community"
+
+[servers.ctf]
+address = "127.0.0.1:${port[ctf]}"
+groups = ["team"]
+password = "ctf"
+EOF
+chmod 640 team/servers.toml
+printf '[passwords]\ncommunity = "shared"\nctf = "own"\n' >"$mine"
+chmod 600 "$mine"
+run status --servers team/servers.toml @team
+check "the team's file, shared, with my passwords.toml (status)" "$status" 0
+check "the team's file: each server read with its password from mine" "$(grep -c ': dmflags = ' out)" 2
+chmod 640 "$mine"
+run status --servers team/servers.toml @team
+check "my passwords.toml readable by the group (status)" "$status" 2
+grep -qF "the passwords file $mine may be read by others: chmod go-rwx $mine" err &&
+    echo "ok: my passwords.toml readable by the group: refused, naming it" || fail "$(cat err)"
+chmod 600 "$mine"
+# A secret in the shared file: refused, though the group alone may read it.
+{ printf '[passwords]\ncommunity = "shared"\n\n'; cat team/servers.toml; } >team/secret.toml
+chmod 640 team/secret.toml
+run status --servers team/secret.toml @team
+check "the team's file with a secret in it (status)" "$status" 2
+grep -qF "holds passwords and others may read it" err && echo "ok: the team's file with a secret: refused" || fail "$(cat err)"
+# The shared file may name each admin's file, from the admin's home.
+{ printf 'passwords-file = "~/team-passwords.toml"\n\n'; cat team/servers.toml; } >team/named.toml
+chmod 644 team/named.toml
+mkdir -p home
+printf '[passwords]\ncommunity = "shared"\nctf = "own"\n' >home/team-passwords.toml
+chmod 600 home/team-passwords.toml
+mv "$mine" "$mine.away"
+HOME=$work/home run status --servers team/named.toml @team
+check "passwords-file = \"~/...\" in the shared file (status)" "$status" 0
+run status --servers team/servers.toml @team
+check "my passwords.toml gone (status)" "$status" 2
+grep -qF "servers.ffa.password: no entry \"community\" in [passwords], here or in $mine (which does not exist)" err &&
+    echo "ok: my passwords.toml gone: the name and both files said" || fail "$(cat err)"
+mv "$mine.away" "$mine"
+# One name in both, where the two may differ: refused, naming both.
+printf '[passwords]\nshared = "shared"\n' >"$mine"
+run status ffa
+check "a password named in the servers file and in mine (status)" "$status" 2
+grep -qF "\"shared\" is in the [passwords] of this file and of $mine: keep it in one" err &&
+    echo "ok: a password in both files: refused, naming both" || fail "$(cat err)"
+rm "$mine"
+
 # The live value beside the server's own file. ffa holds 8 (and 32 waiting
 # for the next map); its file sets dmflags 0 and leaves g_weaponDisable unset.
 run status ffa
