@@ -241,7 +241,9 @@ ConsoleReading ReadConsoleAnswer(std::string_view printed, std::string_view name
         if (reading.What != ConsoleReading::Kind::Value) {
             for (const ValueShape& shape : ReadShapes) {
                 std::string_view rest;
-                if (const auto value = ValueIn(line, shape, name, rest)) {
+                // No console can put a '"' in a value: a line with one
+                // between the quotes is no answer of this shape.
+                if (const auto value = ValueIn(line, shape, name, rest); value && value->find('"') == std::string_view::npos) {
                     reading.What = ConsoleReading::Kind::Value;
                     reading.Value = WithoutColourCodes(*value);
                     reading.From = shape.From;

@@ -281,6 +281,11 @@ private slots:
         QTest::newRow("maintained-new never closed") << "^9Cvar ^7dmflags = ^9\"^724" << "dmflags" << int(Kind::Other) << ""
                                                      << "" << any;
         QTest::newRow("cut short") << "\"dmfl" << "dmflags" << int(Kind::Other) << "" << "" << any;
+        // Two answers run together, the first cut short: no console puts a
+        // quote in a value, and colour codes taken out make up no close.
+        QTest::newRow("a quote between the quotes")
+            << "\"dmflags\" is:\"24mf\"dmflags\" is:\"72^^0^47\" default:\"0^7\"\n" << "dmflags" << int(Kind::Other) << ""
+            << "" << any;
     }
     void consoleAnswers()
     {
