@@ -322,11 +322,13 @@ void AddVariableRows(std::string_view printed, VariableList& list)
             const std::string_view row = line.substr(*open + shape.Open.size());
             const std::string_view name = row.substr(0, row.find(shape.Middle));
             const auto value = ValueIn(row, ValueShape{shape.From, "", shape.Middle, shape.Close}, name, rest);
-            if (!value)
+            if (!value || value->find('"') != std::string_view::npos)  // as in a reading: no value holds one
                 continue;
             VariableList::Held held{WithoutColourCodes(*value), std::nullopt};
             if (rest.starts_with(RowLatched) && rest.ends_with("^9\"^7")) {
                 held.Latched = WithoutColourCodes(rest.substr(RowLatched.size(), rest.size() - RowLatched.size() - 5));
+                if (held.Latched->find('"') != std::string::npos)
+                    continue;
                 rest = {};
             }
             if (!rest.empty())

@@ -377,6 +377,12 @@ private slots:
         QTest::newRow("a closing count past any size")
             << QStringList{"S    A    x \"1\"\n123456789012345678901234567890 total cvars\n"} << "x=1 | -";
         QTest::newRow("not rows") << QStringList{"hello \"x\" there\nS    A    two words \"1\"\nS    A    q\"x\" \"1\"\n"} << " | -";
+        // A row cut short and run into the next: a quote in a value (or a
+        // latched one) makes no row, as no console can set one.
+        QTest::newRow("a quote in a row's value")
+            << QStringList{"^7 sR = ^9\"^7\"dmf\n^7 sR = ^9\"^7\"dm^9\"^7\n^7 x = ^9\"^71^9\"^7, latched = ^9\"^7\"2^9\"^7\n"
+                           "^7 y = ^9\"^73^9\"^7\n"}
+            << "y=3 | -";
     }
     void variableLists()
     {
