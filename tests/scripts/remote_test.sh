@@ -131,6 +131,11 @@ refused_case "a variable the server does not know" "does not know the variable g
     apply "$(via plain)" pallowen --value 1
 label=$(printf 'x%.0s' $(seq 64))
 refused_case "a name that does not resolve" "cannot resolve $label.example" status "$label.example"
+# A name that resolves (to ::1 too, where the machine has it: the next address then answers).
+run status --timeout 4 "localhost:$plain_port"
+check "a server by a name that resolves (status)" "$status" 0
+grep -qx "localhost:$plain_port: dmflags = 8: No Fall Damage" out && echo "ok: a server by a name that resolves" ||
+    fail "a name that resolves: $(cat out err)"
 refused_case "no answer" "no answer from 127.0.0.1:$fake_silent_port in 1." status --timeout 1 "$(via fake_silent)"
 refused_case "an answer past the cap" "over 64 KiB" apply "$(via fake_huge)" dunmerle --value 1
 refused_case "an answer that never ends" "no answer from" status --timeout 1 "$(via fake_endless)"
