@@ -30,19 +30,20 @@ std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std:
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     std::vector<unsigned char> user;
-    std::vector<std::string> others, unknown;
+    std::vector<std::string> others;
+    std::optional<std::string> unknown;  // why no list could be judged
     if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
                               &owner, nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
-        unknown.push_back("anyone, as far as can be told: its access list cannot be read");
+        unknown = "anyone, as far as can be told: its access list cannot be read";
     } else {
         if (Fleet::CurrentUser(user))
             others = Fleet::OtherReaders(owner, dacl, user.data());
         else
-            unknown.push_back("anyone, as far as can be told: this process's user is unknown");
+            unknown = "anyone, as far as can be told: this process's user is unknown";
         LocalFree(descriptor);
     }
-    if (!unknown.empty())
-        return OtherReaders{unknown.front(), "icacls \"" + path + "\" shows who may"};
+    if (unknown)
+        return OtherReaders{*unknown, "icacls \"" + path + "\" shows who may"};
     if (others.empty())
         return std::nullopt;
     std::string who = "others (", removed;

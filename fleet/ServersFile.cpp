@@ -190,26 +190,25 @@ ServersFile Read(const std::string& path, const std::string& text, const std::op
     std::ranges::stable_sort(entries, {}, &Found::Line);
     // Each password named: from this file's [passwords], else the user's own
     // file; never one name from both, where the two may differ unseen.
-    std::optional<std::optional<std::map<std::string, std::string>>> own;
+    const bool anyNamed = std::ranges::any_of(entries, [](const Found& found) { return found.Password.has_value(); });
+    const std::optional<std::map<std::string, std::string>> own = anyNamed ? PersonalPasswords(personal) : std::nullopt;
     for (Found& read : entries) {
         if (!read.Password)
             continue;
         const NamedPassword& password = *read.Password;
-        if (!own)
-            own = PersonalPasswords(personal);
         const auto here = passwords.find(password.Name);
-        const bool there = *own && (*own)->contains(password.Name);
+        const bool there = own && own->contains(password.Name);
         if (here != passwords.end() && there)
             Wrong(path, password.Where, password.Key + ": \"" + password.Name + "\" is in the [passwords] of this file and of " +
                                             personal + ": keep it in one");
         if (here != passwords.end())
             read.Entry.Password = here->second;
         else if (there)
-            read.Entry.Password = (*own)->at(password.Name);
+            read.Entry.Password = own->at(password.Name);
         else
             Wrong(path, password.Where, password.Key + ": no entry \"" + password.Name + "\" in [passwords], here or in " +
                                             (personal.empty() ? "a passwords file" : personal) +
-                                            (*own ? "" : " (which does not exist)"));
+                                            (own ? "" : " (which does not exist)"));
     }
     for (Found& read : entries)
         file.Servers.push_back(std::move(read.Entry));

@@ -14,6 +14,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A UDP port on loopback that nothing holds just now.
+free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi; }
 finish() {

@@ -22,7 +22,6 @@ export BITMASKCALC_RCON_PASSWORD=test-password XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 cd "$work"
 
-free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 pids=()
 cases=()
 trap 'kill "${pids[@]}" 2>/dev/null; cleanup' EXIT

@@ -22,7 +22,6 @@ mkdir -m 700 "$work/run"
 mkdir -p "$work/config/bitmaskcalc"
 cd "$work"
 
-free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; cleanup' EXIT
 declare -A port

@@ -25,7 +25,6 @@ trap 'kill "${pids[@]}" 2>/dev/null; cleanup' EXIT
 
 timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" --many "$count" pw >fleet.ports &
 pids+=($!)
-free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 wrong_port=$(free_port)
 timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" maintained-new "$wrong_port" other 2>wrong.log &
 pids+=($!)

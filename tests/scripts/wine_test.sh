@@ -50,7 +50,6 @@ grep -q "skerrin.exe" "$work/pick.err" && echo "ok: bitmaskcalc.exe pick names t
 
 # The remote console through Winsock: two scripted servers of other dialects
 # and an address where nothing answers, all in one command; a change read back.
-free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 new_port=$(free_port)
 old_port=$(free_port)
 timeout 120 /usr/bin/python3 "$scripts/dialect_server.py" maintained-new "$new_port" wine-test 2>/dev/null &
