@@ -295,6 +295,14 @@ chmod 600 home/team-passwords.toml
 mv "$mine" "$mine.away"
 HOME=$work/home run status --servers team/named.toml @team
 check "passwords-file = \"~/...\" in the shared file (status)" "$status" 0
+# A relative one is beside the shared file, not where the command runs,
+# which here holds another with the wrong passwords.
+{ printf 'passwords-file = "team-passwords.toml"\n\n'; cat team/servers.toml; } >team/beside.toml
+cp home/team-passwords.toml team/team-passwords.toml
+printf '[passwords]\ncommunity = "wrong"\nctf = "wrong"\n' >team-passwords.toml
+chmod 600 team/team-passwords.toml team-passwords.toml
+run status --servers team/beside.toml @team
+check "passwords-file relative: beside the shared file (status)" "$status" 0
 run status --servers team/servers.toml @team
 check "my passwords.toml gone (status)" "$status" 2
 grep -qF "servers.ffa.password: no entry \"community\" in [passwords], here or in $mine (which does not exist)" err &&
