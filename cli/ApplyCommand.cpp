@@ -2,6 +2,8 @@
 #include "RemoteCommands.h"
 
 #include "Explainer.h"
+#include "FarPath.h"
+#include "OffLoop.h"
 
 #include <algorithm>
 #include <iostream>
@@ -205,7 +207,12 @@ asio::awaitable<int> ApplyAndPersist(const ApplyRequest& request, const Target& 
                                      std::string password, const Voice& voice)
 {
     const int status = co_await ApplyWith(request, target, change, std::move(password), voice);
-    co_return status == Understood && request.Persist ? Persisted(request, target, change, voice) : status;
+    if (status != Understood || !request.Persist)
+        co_return status;
+    // Another machine's file waits on ssh: beside the loop, as the other servers go on.
+    if (NamesFarFile(*target.Entry->Config))
+        co_return co_await Fleet::OffLoop([&] { return Persisted(request, target, change, voice); });
+    co_return Persisted(request, target, change, voice);
 }
 
 // The same change of boxes on each server, each with its own read, change,

@@ -55,6 +55,7 @@ Runner SetupStatus(CLI::App& command);
 Runner SetupApply(CLI::App& command);
 Runner SetupPick(CLI::App& command);
 Runner SetupServers(CLI::App& command);
+Runner SetupFar(CLI::App& command);
 
 // What the commands share.
 

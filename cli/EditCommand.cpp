@@ -2,9 +2,9 @@
 #include "Commands.h"
 
 #include "ConfigScanner.h"
-#include "EditedFile.h"
 #include "Editor.h"
 #include "Explainer.h"
+#include "FileToEdit.h"
 #include "Reading.h"
 
 #include <algorithm>
@@ -32,10 +32,10 @@ int FailureAt(const std::string& prefix, const std::string& message, std::ostrea
 
 // The file opened and the edit of the variable planned; a status other
 // than Understood when the file cannot be read or the edit is refused.
-int OpenAndPlan(const std::string& file, const VariableMatch& variable, EditedFile& edited, EditPlan& plan,
+int OpenAndPlan(const std::string& file, const VariableMatch& variable, FileToEdit& edited, EditPlan& plan,
                 const std::string& prefix = {}, std::ostream& err = std::cerr)
 {
-    if (const std::string reason = edited.Open(PathOf(file)); !reason.empty())
+    if (const std::string reason = edited.Open(); !reason.empty())
         return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason, err);
     plan = PlanEdit(edited.Read(), variable);
     if (edited.Read().bad())
@@ -68,10 +68,11 @@ int EditFile(const std::string& file, const Change& edit, bool dryRun, const std
 {
     const Change* change = &edit;
     const VariableMatch* variable = &change->Variable;
-    EditedFile edited;
+    const std::unique_ptr<FileToEdit> opened = FileToEditNamed(file);
+    FileToEdit& edited = *opened;
     EditPlan plan;
-    if (const int opened = OpenAndPlan(file, *variable, edited, plan, prefix, voice.Err); opened != Understood)
-        return opened;
+    if (const int status = OpenAndPlan(file, *variable, edited, plan, prefix, voice.Err); status != Understood)
+        return status;
 
     const std::string where = prefix + file + ":" + std::to_string(EditedLine(plan)) + ": " + variable->Name();
     const std::optional<std::uint32_t> old = OldValue(plan, where, !change->Given, voice.Err);
@@ -106,7 +107,9 @@ int EditFile(const std::string& file, const Change& edit, bool dryRun, const std
     const std::string reason =
         edited.Replace([&](std::ostream& out) { return CopyEdited(edited.Read(), out, plan, replacement); });
     if (!reason.empty()) {
-        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason + "; it is unchanged", voice.Err);
+        return FailureAt(prefix,
+                         "cannot edit " + Quoted(file) + ": " + reason + (edited.SurelyUnchanged() ? "; it is unchanged" : ""),
+                         voice.Err);
     }
 
     const std::string was = plan.Line == 0 ? "(unset)"
@@ -139,9 +142,9 @@ int PickAndEdit(const EditRequest& request)
     const std::string& file = request.File;
     std::uint32_t value = 0;
     {
-        EditedFile edited;
+        const std::unique_ptr<FileToEdit> edited = FileToEditNamed(file);
         EditPlan plan;
-        if (const int opened = OpenAndPlan(file, *variable, edited, plan); opened != Understood)
+        if (const int opened = OpenAndPlan(file, *variable, *edited, plan); opened != Understood)
             return opened;
         const std::optional<std::uint32_t> old =
             OldValue(plan, file + ":" + std::to_string(plan.Line) + ": " + variable->Name(), true);
@@ -173,7 +176,8 @@ int Edit(const EditRequest& request)
 Runner SetupEdit(CLI::App& command)
 {
     auto request = std::make_shared<EditRequest>();
-    command.add_option("FILE", request->File, "The configuration file")->required();
+    command.add_option("FILE", request->File, "The configuration file: a path, or [USER@]HOST:PATH on another machine")
+        ->required();
     AddChangeOptions(command, request->Change);
     command.add_flag("--dry-run", request->DryRun, "Print the change as a unified diff and write nothing");
     command.footer("Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the "

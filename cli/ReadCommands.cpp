@@ -4,6 +4,8 @@
 #include "ConfigScanner.h"
 #include "EditedFile.h"
 #include "Explainer.h"
+#include "FarPath.h"
+#include "FileToEdit.h"
 #include "Reading.h"
 
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <memory>
 
 namespace Commands {
@@ -192,7 +195,14 @@ int Explain(const std::string& file, bool asJson, bool effective)
 {
     const bool standardInput = file == "-";
     std::ifstream opened;
-    if (!standardInput) {
+    std::istringstream far;
+    if (NamesFarFile(file)) {
+        std::string error;
+        const std::optional<std::string> bytes = FarFileBytes(file, error);
+        if (!bytes)
+            return Failure("cannot read " + Quoted(file) + ": " + error);
+        far.str(*bytes);
+    } else if (!standardInput) {
         std::error_code error;
         if (std::filesystem::is_directory(PathOf(file), error))
             return Failure("cannot read " + Quoted(file) + ": it is a directory");
@@ -203,7 +213,7 @@ int Explain(const std::string& file, bool asJson, bool effective)
             return Failure("cannot read " + Quoted(file) + (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
         }
     }
-    std::istream& in = standardInput ? std::cin : opened;
+    std::istream& in = standardInput ? std::cin : NamesFarFile(file) ? static_cast<std::istream&>(far) : opened;
     const std::string name = standardInput ? "(standard input)" : file;
     // A configuration may hold a problem on every line: write standard error
     // in blocks rather than a write per word, and flush it at the end.
@@ -284,7 +294,7 @@ Runner SetupExplain(CLI::App& command)
         bool Effective = false;
     };
     auto options = std::make_shared<Options>();
-    command.add_option("FILE", options->File, "The configuration file, or - for standard input")->required();
+    command.add_option("FILE", options->File, "The configuration file: a path, [USER@]HOST:PATH on another machine, or - for standard input")->required();
     command.add_flag("--json", options->Json, "One JSON document instead of text");
     command.add_flag("--effective", options->Effective,
                      "Only the last setting of each variable: the value the server ends with");

@@ -3,6 +3,9 @@
 
 #include "Drift.h"
 #include "Explainer.h"
+#include "FarPath.h"
+#include "FileToEdit.h"
+#include "OffLoop.h"
 
 #include <algorithm>
 #include <iostream>
@@ -219,6 +222,12 @@ asio::awaitable<int> Status(const ServerOptions& options, const Target& target, 
     Findings findings(connection.Where, asJson, voice);
     // A value the server's own file does not set is lost at its next restart.
     const ServerEntry* entry = target.Entry;
+    // Another machine's file is read once, beside the loop, as the other servers go on.
+    if (entry && entry->Config && NamesFarFile(*entry->Config))
+        co_await Fleet::OffLoop([&] {
+            std::string error;
+            return FarFileBytes(*entry->Config, error).has_value();
+        });
     const auto fileSetting = [&](const VariableMatch& variable) {
         return entry && entry->Config ? std::optional(FileSettingOf(*entry->Config, variable)) : std::nullopt;
     };

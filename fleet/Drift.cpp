@@ -4,6 +4,8 @@
 #include "Editor.h"
 #include "Explainer.h"
 #include "EditedFile.h"
+#include "FarPath.h"
+#include "FileToEdit.h"
 
 #include <fstream>
 #include <sstream>
@@ -12,11 +14,24 @@ FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable
 {
     FileSetting setting;
     setting.Path = path;
-    std::ifstream file(PathOf(path), std::ios::binary);
-    if (!file) {
-        setting.Unknown = "cannot read it";
-        return setting;
+    std::ifstream local;
+    std::istringstream far;
+    if (NamesFarFile(path)) {
+        std::string error;
+        const std::optional<std::string> bytes = FarFileBytes(path, error);
+        if (!bytes) {
+            setting.Unknown = "cannot read it: " + error;
+            return setting;
+        }
+        far.str(*bytes);
+    } else {
+        local.open(PathOf(path), std::ios::binary);
+        if (!local) {
+            setting.Unknown = "cannot read it";
+            return setting;
+        }
     }
+    std::istream& file = NamesFarFile(path) ? static_cast<std::istream&>(far) : local;
     const EditPlan plan = PlanEdit(file, variable);
     if (file.bad())
         setting.Unknown = "cannot read it";

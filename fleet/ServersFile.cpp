@@ -3,6 +3,7 @@
 #include "ServersFile.h"
 
 #include "EditedFile.h"
+#include "FarPath.h"
 #include "RemoteConsole.h"
 
 #include <toml++/toml.h>
@@ -78,7 +79,9 @@ void ReadServer(const std::string& path, const std::string& name, const toml::ta
         } else if (field == "password-file") {
             entry.PasswordFile = Beside(path, Text(path, node, where));
         } else if (field == "config") {
-            entry.Config = Beside(path, Text(path, node, where));
+            // HOST:PATH is the far machine's: a relative PATH is from the far home.
+            const std::string config = Text(path, node, where);
+            entry.Config = NamesFarFile(config) ? config : Beside(path, config);
         } else {
             Wrong(path, key.source(), "unknown key " + where + " (a server has address, groups, password, password-file, config)");
         }
