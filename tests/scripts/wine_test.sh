@@ -95,6 +95,32 @@ grep -qF "the password file 'pw' may be read by others (Everyone)" "$work/pw.err
     echo "ok: bitmaskcalc.exe: the password file refused, naming it" || fail "$(cat "$work/pw.err")"
 kill "${servers[@]}" 2>/dev/null
 
+# HOST:PATH from a Windows desk. ssh.exe is found as Windows finds a
+# program (beside bitmaskcalc.exe first): here a stand-in that records the
+# words it gets and runs the far side, under Wine too. None of those words
+# is the path; a path with blanks and the shells' own characters reaches
+# the far side whole, through the messages.
+mkdir -p "$work/desk"
+cp "$build/cli/bitmaskcalc.exe" "$work/desk/"
+cp "$build/fleet/ssh-standin.exe" "$work/desk/ssh.exe"
+odd="it's odd; \$(x) & %PATH% ^ \`y\`"
+mkdir -p "$WINEPREFIX/drive_c/srv/$odd"
+printf 'set g_weaponDisable "8"\r\n' >"$WINEPREFIX/drive_c/srv/$odd/server.cfg"
+far_name="gamebox:C:\\srv\\$odd\\server.cfg"
+(unset BITMASKCALC_SSH; STANDIN_ARGV="$(winepath -w "$work/argv.txt")" STANDIN_FAR="$(winepath -w "$build/cli/bitmaskcalc.exe")" \
+    wine "$work/desk/bitmaskcalc.exe" edit "$far_name" skerrin --tick Blaster) >"$work/far.out" 2>"$work/far.err"
+check "bitmaskcalc.exe edit HOST:PATH (status)" "$?" 0
+check "bitmaskcalc.exe edit HOST:PATH (output)" "$(tr -d '\r' <"$work/far.out")" "$far_name:1: g_weaponDisable = 8 -> 40: +Blaster"
+check "bitmaskcalc.exe edit HOST:PATH: the far file" "$(od -c "$WINEPREFIX/drive_c/srv/$odd/server.cfg")" \
+    "$(printf 'set g_weaponDisable "40"\r\n' | od -c)"
+check "bitmaskcalc.exe edit HOST:PATH: the words ssh.exe got" "$(tr '\n' '|' <"$work/argv.txt")" \
+    "ssh|-o|BatchMode=yes|-T|--|gamebox|bitmaskcalc far 1|"
+rm -f "$work/desk/ssh.exe"
+(cd "$work" && wine "$work/desk/bitmaskcalc.exe" explain "$far_name") >"$work/far.out" 2>"$work/far.err"
+check "bitmaskcalc.exe without ssh.exe (status)" "$?" 2
+grep -qF "no ssh here to reach gamebox: install OpenSSH's client (on Windows, the optional feature \"OpenSSH Client\")" \
+    "$work/far.err" && echo "ok: bitmaskcalc.exe without ssh.exe: said" || fail "$(cat "$work/far.err")"
+
 # every_box NAME TITLE DPI LINE: a click on every box (and level option) at
 # its right end, 3 px inside, must tick it: the copied line then is LINE. No
 # caption may be cut: the last pixel column of each box holds no text (the
