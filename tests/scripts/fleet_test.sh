@@ -191,6 +191,11 @@ check "bash: after a caption, no other calculator" "$(completed apply ffa dunmer
 check "bash: the command after options before it" "$(completed --timeout 3 status @p)" "@public"
 check "bash: the servers file named before the command" "$(completed --servers "$work/lone-for-completion.toml" apply l)" "lone"
 check "bash: the servers file's value is a file" "$(cd "$work" && completed status --servers lone-for-c)" "lone-for-completion.toml"
+check "bash: after edit HOST:PATH (three words where ':' breaks them), the calculator" \
+    "$(completed edit gamebox : srv/server.cfg sk)" "skerrin"
+check "bash: after edit HOST:PATH and a calculator, nothing more" "$(completed edit gamebox : server.cfg skerrin d)" ""
+check "bash: nothing offered on the far side" "$(completed explain gamebox : ser)" ""
+check "bash: after explain, a file here" "$(cd "$work" && completed explain lone-for-c)" "lone-for-completion.toml"
 check "bash: the commands, and options before them" "$(completed s) / $(completed --t)" "show status servers / --timeout"
 
 # Names that are not in the file, and an address among names.
