@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("a backslash before the colon") << "dir\\gamebox:x" << "" << "" << "" << false;
         QTest::newRow("nothing before the colon") << ":server.cfg" << "" << "" << "" << false;
         QTest::newRow("an unclosed bracket") << "[::1:server.cfg" << "" << "" << "" << false;
+        QTest::newRow("a bracket with no colon after it") << "[::1]x:server.cfg" << "" << "" << "" << false;
+        QTest::newRow("a bracket and no path") << "oa@[::1]" << "" << "" << "" << false;
         QTest::newRow("an option for ssh") << "-oProxyCommand=sh:x" << "" << "" << "" << true;
         QTest::newRow("an option after the user") << "oa@-oProxyCommand=sh:x" << "" << "" << "" << true;
         QTest::newRow("a blank in the name") << "game box:x" << "" << "" << "" << true;
