@@ -504,6 +504,31 @@ private slots:
         QCOMPARE(QString::fromStdString(server.Sent.front()), QString::fromStdString(Mark + "rcon pw print dmflags"));
     }
 
+    // Only a print answers a console command: another kind of datagram from
+    // the server's address (a late status, a forged one) is passed over,
+    // though its words read as an answer, in a read and in a list.
+    void onlyAPrintAnswers()
+    {
+        ScriptedServer server;
+        server.Answers = {{Mark + "statusResponse\n\"dmflags\" is:\"8^7\", the default\n",
+                           Mark + "xxxxx\n\"dmflags\" is:\"8^7\", the default\n",
+                           Print("\"dmflags\" is:\"24^7\", the default\n")}};
+        PaceRecord record = Knowing(Standin);
+        RemoteConsole console(server, "pw", Quick(), &record);
+        ConsoleReading reading;
+        QCOMPARE(RunAlone(console.Read("dmflags", reading)), RemoteOutcome::Answered);
+        QCOMPARE(reading.Value, std::string("24"));
+
+        ScriptedServer lists;
+        lists.Answers = {{Mark + "xxxxx\nS    A    dmflags \"8\"\n\n1 total cvars\n",
+                          Print("S    A    dmflags \"24\"\n\n1 total cvars\n")}};
+        PaceRecord listRecord = Knowing(Standin);
+        RemoteConsole listing(lists, "pw", Quick(), &listRecord);
+        VariableList list;
+        QCOMPARE(RunAlone(listing.List(list)), RemoteOutcome::Answered);
+        QCOMPARE(list.Find("dmflags")->Value, std::string("24"));
+    }
+
     // cvarlist's answer in several datagrams ends at its closing line; one
     // lost on the way asks again, from a clean start: only that try's rows
     // and bytes count.
