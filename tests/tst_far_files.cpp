@@ -218,6 +218,8 @@ private slots:
         QTest::newRow("no such file") << QByteArray(Request({{"op", "read"}, {"path", "/nonexistent/x.cfg"}}).c_str())
                                       << "No such file or directory";
         QTest::newRow("a directory") << QByteArray(Request({{"op", "read"}, {"path", "/"}}).c_str()) << "it is a directory";
+        QTest::newRow("a read that fails") << QByteArray(Request({{"op", "read"}, {"path", "/proc/self/mem"}}).c_str())
+                                           << "cannot read it";
         QTest::newRow("no path") << QByteArray(Request({{"op", "read"}}).c_str()) << "a request without a path";
         QTest::newRow("a path that is no text") << QByteArray(Request({{"op", "read"}, {"path", 7}}).c_str())
                                                 << "a request without a path";
@@ -235,6 +237,17 @@ private slots:
         QCOMPARE(served.Answers.size(), std::size_t(1));
         QCOMPARE(Text(served.Answers[0]["ok"]), QString("false"));
         QCOMPARE(QString::fromStdString(served.Answers[0]["error"].get<std::string>()), error);
+    }
+
+    // A file larger than a message may hold is refused, not sent.
+    void serveRefusesAFileTooLarge()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.cfg");
+        WriteBytes(path, std::string(Far::MaxBytes + 1, 'x'));
+        const Served served = Serve(Request({{"op", "read"}, {"path", path.toStdString()}}));
+        QCOMPARE(served.Answers.size(), std::size_t(1));
+        QCOMPARE(Text(served.Answers[0]), QString("{\"error\":\"it is larger than 64 MiB\",\"ok\":false}"));
     }
 
     // Asked for an interface it does not speak, it says which it does and ends.

@@ -35,6 +35,12 @@ cat >old-bin/bitmaskcalc <<'EOF'
 #!/bin/sh
 echo '{"bitmaskcalc-far": [0], "version": "0.9.0"}'
 EOF
+mkdir new-bin
+cat >new-bin/bitmaskcalc <<'EOF'
+#!/bin/sh
+echo '{"bitmaskcalc-far": ["future", 2], "version": "9.0.0"}'
+EOF
+chmod 755 new-bin/bitmaskcalc
 cat >ancient-bin/bitmaskcalc <<'EOF'
 #!/bin/sh
 echo "The following argument was not expected: far" >&2
@@ -45,7 +51,7 @@ chmod 755 far-bin/bitmaskcalc old-bin/bitmaskcalc ancient-bin/bitmaskcalc
 # sshd of the test's own: its host key, one key per PATH above.
 ssh-keygen -q -t ed25519 -N '' -f host_key
 : >authorized_keys
-for kind in far none old ancient; do
+for kind in far none old new ancient; do
     ssh-keygen -q -t ed25519 -N '' -f "key_$kind"
     echo "environment=\"PATH=$work/$kind-bin:/usr/bin:/bin\" $(cat "key_$kind.pub")" >>authorized_keys
 done
@@ -68,18 +74,66 @@ pids+=($!)
 for _ in $(seq 100); do grep -q "listening" sshd.log 2>/dev/null && break; sleep 0.1; done
 echo "[127.0.0.1]:$ssh_port $(cut -d' ' -f1,2 host_key.pub)" >known_hosts
 : >unknown_hosts
+# A machine whose key is not the one it had: another key known for it.
+ssh-keygen -q -t ed25519 -N '' -f other_host_key
+echo "[127.0.0.1]:$ssh_port $(cut -d' ' -f1,2 other_host_key.pub)" >changed_hosts
+# A port nothing listens on.
+closed_port=$(/usr/bin/python3 -c "import socket; s = socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])")
 # The desk's own ssh setup, as a user's ~/.ssh/config names machines.
 {
-    for host in gamebox:far slowbox:far nobmc:none oldbmc:old ancientbmc:ancient newbox:far; do
-        known=known_hosts
+    for host in gamebox:far slowbox:far nobmc:none oldbmc:old newbmc:new ancientbmc:ancient newbox:far \
+        changedbox:far downbox:far; do
+        known=known_hosts port=$ssh_port
         [ "${host%%:*}" = newbox ] && known=unknown_hosts
+        [ "${host%%:*}" = changedbox ] && known=changed_hosts
+        [ "${host%%:*}" = downbox ] && port=$closed_port
         printf 'Host %s\n  HostName 127.0.0.1\n  Port %s\n  User %s\n  IdentityFile %s\n  IdentitiesOnly yes\n' \
-            "${host%%:*}" "$ssh_port" "$account" "$work/key_${host#*:}"
+            "${host%%:*}" "$port" "$account" "$work/key_${host#*:}"
         printf '  UserKnownHostsFile %s\n  GlobalKnownHostsFile /dev/null\n  LogLevel ERROR\n' "$work/$known"
     done
 } >ssh_config
 export BITMASKCALC_SSH="ssh -F $work/ssh_config"
 sessions() { grep -c "Accepted publickey" sshd.log; }
+
+# A stand-in between the desk and ssh: with count, it logs each request
+# and passes all; with before, after and read, it cuts the connection at a
+# write (before the far side has all of it, or once it wrote it but before
+# its answer comes back) or at the first read.
+cat >cut.py <<'EOF'
+import json, subprocess, sys
+when, command = sys.argv[1], sys.argv[2:]
+far = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+def answer():
+    line = far.stdout.readline()
+    body = far.stdout.read(sum(json.loads(line).get("blocks", [])))
+    sys.stdout.buffer.write(line + body)
+    sys.stdout.buffer.flush()
+answer()  # which interfaces it speaks
+while True:
+    line = sys.stdin.buffer.readline()
+    if not line:
+        break
+    body = sys.stdin.buffer.read(sum(json.loads(line).get("blocks", [])))
+    if when == "count":
+        with open(sys.argv[0] + ".ops", "a") as ops:
+            print(json.loads(line)["op"], json.loads(line)["path"], file=ops)
+    if when == "read":
+        far.kill()
+        sys.exit(255)
+    if json.loads(line)["op"] == "write" and when != "count":
+        if when == "before":
+            far.stdin.write(line + body[: len(body) - 3])
+            far.stdin.flush()
+        else:
+            far.stdin.write(line + body)
+            far.stdin.flush()
+            far.stdout.readline()  # written: the answer never goes back
+        far.kill()
+        sys.exit(255)
+    far.stdin.write(line + body)
+    far.stdin.flush()
+    answer()
+EOF
 
 # The servers' files, the account's own, not readable by others.
 far_file() {  # PATH CONTENT
@@ -144,6 +198,9 @@ run status one,two --servers servers.toml
 check "status: the far file's drift" "$(grep '^one: g_weaponDisable' out)" \
     "one: g_weaponDisable = 0: none (the file sets 40: a restart brings 40 back)"
 check "status: two servers, one machine, one session" "$(($(sessions) - before))" 1
+BITMASKCALC_SSH="/usr/bin/python3 $work/cut.py count ssh -F $work/ssh_config" run status one,two --servers servers.toml
+check "status: each far file read once, whatever it asks of it" "$(sort "$work/cut.py.ops")" \
+    "$(printf 'read server1.cfg\nread server2.cfg')"
 before=$(sessions)
 run apply one,two --servers servers.toml skerrin --tick Melee --persist
 check "apply --persist (status)" "$status" 0
@@ -169,6 +226,20 @@ failure "no bitmaskcalc there" "nobmc has no bitmaskcalc where that login looks 
     explain nobmc:server1.cfg
 failure "an older interface there" "the bitmaskcalc on oldbmc (0.9.0) is too old to serve files to this one" \
     explain oldbmc:server1.cfg
+failure "a newer interface there" "the bitmaskcalc on newbmc (9.0.0) is newer than this one and no longer serves its files this way" \
+    explain newbmc:server1.cfg
+failure "a machine whose host key changed" "the host key of changedbox is not the one known here: ssh refuses it" \
+    explain changedbox:server1.cfg
+failure "a machine that cannot be reached" \
+    "cannot reach downbox over ssh: ssh: connect to host 127.0.0.1 port $closed_port: Connection refused" explain downbox:server1.cfg
+cat >failing-ssh <<'EOF'
+#!/bin/sh
+printf 'some noise first\nssh: the reason it failed\n\n' >&2
+exit 255
+EOF
+chmod 755 failing-ssh
+BITMASKCALC_SSH="$work/failing-ssh" failure "ssh's own failure: its last words said" \
+    "cannot reach gamebox over ssh: ssh: the reason it failed" explain gamebox:server1.cfg
 failure "a bitmaskcalc from before" "the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command)" \
     edit ancientbmc:server1.cfg skerrin --tick Blaster
 BITMASKCALC_SSH="$work/nothing-here" failure "no ssh here" \
@@ -190,35 +261,6 @@ grep -qF "not known here yet" err || fail "apply --persist: the host key not sai
 # The connection killed mid-edit: before the far side has the whole new
 # file (nothing written), and after it wrote it but before its answer came
 # back (written whole). Either way the words say how to look.
-cat >cut.py <<'EOF'
-import json, subprocess, sys
-when, command = sys.argv[1], sys.argv[2:]
-far = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-def answer():
-    line = far.stdout.readline()
-    body = far.stdout.read(sum(json.loads(line).get("blocks", [])))
-    sys.stdout.buffer.write(line + body)
-    sys.stdout.buffer.flush()
-answer()  # which interfaces it speaks
-while True:
-    line = sys.stdin.buffer.readline()
-    if not line:
-        break
-    body = sys.stdin.buffer.read(sum(json.loads(line).get("blocks", [])))
-    if json.loads(line)["op"] == "write":
-        if when == "before":
-            far.stdin.write(line + body[: len(body) - 3])
-            far.stdin.flush()
-        else:
-            far.stdin.write(line + body)
-            far.stdin.flush()
-            far.stdout.readline()  # written: the answer never goes back
-        far.kill()
-        sys.exit(255)
-    far.stdin.write(line + body)
-    far.stdin.flush()
-    answer()
-EOF
 far_file "$far/cut.cfg" 'set dmflags "0"\n'
 for when in before after; do
     BITMASKCALC_SSH="/usr/bin/python3 $work/cut.py $when ssh -F $work/ssh_config" \
@@ -228,6 +270,8 @@ for when in before after; do
     [ "$when" = before ] && check "killed before the far side had it: the file as it was" "$(cat "$far/cut.cfg")" 'set dmflags "0"'
     grep -qF "was lost" err || fail "killed $when: the lost connection not said: $(cat err)"
 done
+BITMASKCALC_SSH="/usr/bin/python3 $work/cut.py read ssh -F $work/ssh_config" failure "the connection lost during a read" \
+    "cannot read 'gamebox:server1.cfg': the connection to gamebox was lost" explain gamebox:server1.cfg
 check "killed after the far side wrote it: written whole" "$(cat "$far/cut.cfg")" 'set dmflags "8"'
 
 # A slow machine beside a fast one holds nothing back. The first server's
