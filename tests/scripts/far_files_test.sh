@@ -26,7 +26,6 @@ trap 'kill "${pids[@]}" 2>/dev/null; userdel "$account" 2>/dev/null; cleanup' EX
 far=$work/far
 mkdir "$far"
 useradd -M -d "$far" -s /bin/sh -p '*' "$account" || { echo "cannot add an account"; exit 1; }
-as_far() { setpriv --reuid="$account" --regid="$account" --init-groups "$@"; }
 # What that login finds as bitmaskcalc: this build; none; one that speaks
 # only an older interface; one from before there was any (no far command).
 mkdir far-bin none-bin old-bin ancient-bin
@@ -360,4 +359,18 @@ start_oa
 check "the change survives the restart" "$($peers read "$oa_port" 127.0.0.43 pw g_weaponDisable)" 32
 run status oa --servers oa.toml
 check "after the restart, no drift" "$(grep g_weaponDisable out)" "oa: g_weaponDisable = 32: Blaster"
+# edit HOST:PATH without a change: the picker on the far file's value, in
+# a terminal of 80x24; Enter writes the boxes changed there, on the far side.
+tmux_socket=$work/tmux.socket
+tmux -S "$tmux_socket" new-session -d -x 80 -y 24 \
+    "BITMASKCALC_SSH='$BITMASKCALC_SSH' '$program' edit gamebox:server1.cfg skerrin >'$work/picked.out'; echo \$? >'$work/picked.rc'"
+for _ in $(seq 250); do tmux -S "$tmux_socket" capture-pane -p | grep -qF '[x] Blaster' && break; sleep 0.02; done
+check "the picker opens on the far file's value" "$(tmux -S "$tmux_socket" capture-pane -p | grep -o 'set g_weaponDisable "[0-9]*"')" \
+    'set g_weaponDisable "44"'
+tmux -S "$tmux_socket" send-keys Space Enter
+for _ in $(seq 250); do [ -s picked.rc ] && break; sleep 0.02; done
+tmux -S "$tmux_socket" kill-server 2>/dev/null
+check "the picker's edit of the far file (status)" "$(cat picked.rc)" 0
+check "the picker's edit of the far file (output)" "$(cat picked.out)" "gamebox:server1.cfg:1: g_weaponDisable = 44 -> 46: +Stun Baton"
+check "the picker's edit of the far file (bytes)" "$(head -1 "$far/server1.cfg")" 'set g_weaponDisable "46"'
 finish
