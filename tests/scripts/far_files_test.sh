@@ -246,7 +246,7 @@ BITMASKCALC_SSH="$work/nothing-here" failure "no ssh here" \
 failure "a machine's name that ssh would take for an option" '"-oProxyCommand=sh" is not a machine'"'"'s name' \
     explain -- "-oProxyCommand=sh:x"
 failure "edit of a machine's name that ssh would take for an option" '"-oProxyCommand=sh" is not a machine'"'"'s name' \
-    edit -- "-oProxyCommand=sh:x" dunmerle --value 8
+    edit --value 8 -- "-oProxyCommand=sh:x" dunmerle
 mkdir -p "$far/locked"
 printf 'set dmflags "0"\n' >"$far/locked/server.cfg"   # root's, in root's folder: the account cannot replace it
 failure "a file it cannot write" "Permission denied; it is unchanged" edit "gamebox:$far/locked/server.cfg" dunmerle --value 8
