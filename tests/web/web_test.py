@@ -435,6 +435,10 @@ def run_pastes(browser):
     problems, _ = expect_shown(browser, f"{browser.name}: pasted bits no box has", "skerrin", captions_of("skerrin", 40), None)
     check(f"{browser.name}: pasted bits no box has: the others shown, the rest said",
           (problems, "bit value 1" in note(browser)), ([], True))
+    browser.js(PASTE_JS, "no line at all", "Form1")
+    problems, _ = expect_shown(browser, f"{browser.name}: pasted text that is no line", "skerrin", captions_of("skerrin", 40), None)
+    check(f"{browser.name}: pasted text that is no line: said, nothing changed",
+          (problems, note(browser).startswith("The pasted text sets no box here: ")), ([], True))
     browser.js(PASTE_JS, 'set g_forcePowerDisable "17"', "Form1")
     problems, _ = expect_shown(browser, f"{browser.name}: pasted another's", "skerrin", captions_of("skerrin", 40), None)
     link = browser.js("const a = document.querySelector('#note a'); return a && a.getAttribute('href')")
@@ -567,6 +571,7 @@ def run_early(browser):
         early = browser.js("return document.body.classList.contains('ready')")
         counted(browser)
         now = settled(browser, SHOWN_JS, None)
+        now_address = address(browser)
         # From here the controls' own handlers count: the page keeps no more.
         kept = browser.js("return window.early.length")
         press(browser, clicks[-1], 3, 3)
@@ -574,7 +579,7 @@ def run_early(browser):
         check(f"{browser.name}: {program}: once ready, clicks are no longer kept for later",
               browser.js("return window.early.length"), kept)
         check(f"{browser.name}: {program}: clicks before the module is ready count as on a ready page",
-              (early, now["ticked"], now["levels"], now["line"], address(browser)),
+              (early, now["ticked"], now["levels"], now["line"], now_address),
               (False, want["ticked"], want["levels"], want["line"], want_address))
 
 
