@@ -52,7 +52,10 @@ ssh-keygen -q -t ed25519 -N '' -f host_key
 : >authorized_keys
 for kind in far none old new ancient; do
     ssh-keygen -q -t ed25519 -N '' -f "key_$kind"
-    echo "environment=\"PATH=$work/$kind-bin:/usr/bin:/bin\" $(cat "key_$kind.pub")" >>authorized_keys
+    # "none" finds nothing, though this machine has the package installed.
+    path=$work/$kind-bin:/usr/bin:/bin
+    [ "$kind" = none ] && path=$work/none-bin
+    echo "environment=\"PATH=$path\" $(cat "key_$kind.pub")" >>authorized_keys
 done
 ssh_port=$(/usr/bin/python3 -c "import socket; s = socket.socket(); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])")
 cat >sshd_config <<EOF
