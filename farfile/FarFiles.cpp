@@ -139,7 +139,10 @@ bool Reach(FarFiles::Machine& far, const FarPath& file)
         return far.Failure.empty();
     std::vector<std::string> words = SshWords();
     const std::string program = words.front();
-    for (const char* word : {"-o", "BatchMode=yes", "-T", "--"})
+    // No question asked mid-run; a machine that cannot be reached, or a
+    // connection gone silent, said within a minute rather than left waiting.
+    for (const char* word : {"-o", "BatchMode=yes", "-o", "ConnectTimeout=20", "-o", "ServerAliveInterval=10", "-o",
+                             "ServerAliveCountMax=3", "-T", "--"})
         words.push_back(word);
     words.push_back(file.Destination);
     words.push_back("bitmaskcalc far " + std::to_string(Far::Interface));

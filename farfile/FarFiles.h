@@ -11,7 +11,8 @@
 // This machine's side of HOST:PATH files: one ssh session to each machine,
 // opened when a command first needs one of its files and kept until the
 // command ends, however many files and servers it holds. ssh runs as
-// "ssh -o BatchMode=yes -T -- USER@HOST bitmaskcalc far 1": nothing of a
+// "ssh -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10
+// -o ServerAliveCountMax=3 -T -- USER@HOST bitmaskcalc far 1": nothing of a
 // path or a name is in what the far shell runs. BITMASKCALC_SSH names
 // another command in place of ssh (words split at blanks), as
 // GIT_SSH_COMMAND does for git. Safe to call from several threads: each

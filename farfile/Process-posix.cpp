@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -107,6 +108,16 @@ std::string ErrorsOf(const ChildProcess& child)
 
 void ReleaseProcess(ChildProcess& child)
 {
+    CloseInput(child);
+    if (child.Id >= 0) {
+        int status = 0;
+        for (int tries = 0; tries < 50 && waitpid(static_cast<pid_t>(child.Id), &status, WNOHANG) == 0; ++tries)
+            usleep(100 * 1000);
+        if (waitpid(static_cast<pid_t>(child.Id), &status, WNOHANG) == 0)
+            kill(static_cast<pid_t>(child.Id), SIGTERM);
+        else
+            child.Id = -1;  // ended, and waited for
+    }
     WaitProcess(child);
     Close(static_cast<int>(child.Errors));
     child.Errors = -1;

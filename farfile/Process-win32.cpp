@@ -129,6 +129,9 @@ int WaitProcess(ChildProcess& child)
 
 void ReleaseProcess(ChildProcess& child)
 {
+    Close(child.Input);
+    if (child.Id != -1 && WaitForSingleObject(Handle(child.Id), 5000) == WAIT_TIMEOUT)
+        TerminateProcess(Handle(child.Id), 1);
     WaitProcess(child);
     Close(child.Errors);
 }

@@ -21,7 +21,9 @@ std::string StartProcess(const std::vector<std::string>& argv, ChildProcess& chi
 void CloseInput(ChildProcess& child);
 // Waits for it to end: its exit status, or -1 where a signal ended it.
 int WaitProcess(ChildProcess& child);
-// Lets go of what is left of it (the file of its standard error).
+// Lets go of it once the command is done: its input closed, a few seconds
+// to end by itself (ssh over a connection that went silent may not), then
+// ended; and the file of its standard error.
 void ReleaseProcess(ChildProcess& child);
 // Its standard error so far, from the start (at most a few KiB, the end of it).
 std::string ErrorsOf(const ChildProcess& child);

@@ -240,6 +240,13 @@ printf 'some noise first\nssh: the reason it failed\n\n' >&2
 exit 255
 EOF
 chmod 755 failing-ssh
+# A far side that answers, then stays when its input ends (a connection gone
+# silent): the command still ends once done, within the test's bound.
+printf '#!/bin/sh\n"%s" far 1\nexec sleep 120\n' "$program" >lingering-ssh
+chmod 755 lingering-ssh
+BITMASKCALC_SSH="$work/lingering-ssh" timeout 60 "$program" explain "gamebox:$far/server1.cfg" >out 2>err
+check "a far side that stays: the command ends (status)" "$?" 0
+check "a far side that stays: what it read" "$(head -1 out)" "gamebox:$far/server1.cfg:1: g_weaponDisable = 44: Melee, Saber, Blaster"
 BITMASKCALC_SSH="$work/failing-ssh" failure "ssh's own failure: its last words said" \
     "cannot reach gamebox over ssh: ssh: the reason it failed" explain gamebox:server1.cfg
 failure "a bitmaskcalc from before" "the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command)" \

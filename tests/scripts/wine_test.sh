@@ -114,7 +114,7 @@ check "bitmaskcalc.exe edit HOST:PATH (output)" "$(tr -d '\r' <"$work/far.out")"
 check "bitmaskcalc.exe edit HOST:PATH: the far file" "$(od -c "$WINEPREFIX/drive_c/srv/$odd/server.cfg")" \
     "$(printf 'set g_weaponDisable "40"\r\n' | od -c)"
 check "bitmaskcalc.exe edit HOST:PATH: the words ssh.exe got" "$(tr '\n' '|' <"$work/argv.txt")" \
-    "ssh|-o|BatchMode=yes|-T|--|gamebox|bitmaskcalc far 1|"
+    "ssh|-o|BatchMode=yes|-o|ConnectTimeout=20|-o|ServerAliveInterval=10|-o|ServerAliveCountMax=3|-T|--|gamebox|bitmaskcalc far 1|"
 rm -f "$work/desk/ssh.exe"
 (cd "$work" && wine "$work/desk/bitmaskcalc.exe" explain "$far_name") >"$work/far.out" 2>"$work/far.err"
 check "bitmaskcalc.exe without ssh.exe (status)" "$?" 2
