@@ -269,6 +269,24 @@ check "apply --persist, its file refused: the server keeps the change" \
     "$($peers read "${port[2]}" 127.0.0.42 pw g_weaponDisable)" "0>36"
 grep -qF "not known here yet" err || fail "apply --persist: the host key not said: $(cat err)"
 
+# A machine that failed beside one that works, in one command: the other's
+# drift is said, this one's failure too, and the command ends.
+far_file "$far/eight.cfg" 'set dmflags "8"\n'
+cat >two-machines.toml <<EOF
+[servers.one]
+address = "127.0.0.1:${port[1]}"
+config = "ancientbmc:server1.cfg"
+
+[servers.two]
+address = "127.0.0.1:${port[2]}"
+config = "gamebox:eight.cfg"
+EOF
+timeout 60 "$program" status one,two --servers two-machines.toml >out 2>err
+check "a failed machine beside a working one (status)" "$?" 0
+check "a failed machine beside a working one: each file said" "$(grep '^one\|^two' out)" \
+    "one: dmflags = 0: none (the file cannot tell what a restart brings: cannot read it: the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command): install a newer bitmaskcalc package there)
+two: dmflags = 0: none (the file sets 8: a restart brings 8 back)"
+
 # The connection killed mid-edit: before the far side has the whole new
 # file (nothing written), and after it wrote it but before its answer came
 # back (written whole). Either way the words say how to look.
