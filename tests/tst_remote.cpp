@@ -896,6 +896,10 @@ private slots:
         QVERIFY(pacer.When(false) <= now + 5ms);  // a status is no console command
         pacer.Learn(Standin);
         QVERIFY(pacer.When(true) <= now + 5ms);
+        // An answer that tells no dialect keeps what is known, and its pace.
+        pacer.Learn(0);
+        QCOMPARE(pacer.Learned(), Dialects(Standin));
+        QVERIFY(pacer.When(true) <= now + 5ms);
         for (int i = 1; i < 9; ++i)
             pacer.Sent(false, now);
         QVERIFY(pacer.When(false) >= now + 900ms);
