@@ -699,6 +699,17 @@ def run_desktop_checks(browser, program_list=programs):
     check(f"{browser.name}: decoder: several bits no box has", browser.js(
         "return [document.querySelector('#decoded p').textContent, document.getElementById('unknown').textContent]"),
           ["dmflags = 135: no known box", "No box of dunmerle has the bit values 1, 2, 4, 128"])
+    # Every bit with a box: no word of bits without one. Text that is no line: why, and nothing else.
+    browser.js("document.getElementById('text').value = arguments[0];", "set dmflags 8")
+    browser.js("document.querySelector('#decoder button').click();")
+    check(f"{browser.name}: decoder: every bit with a box", browser.js(
+        "return [document.querySelector('#decoded p').textContent, document.getElementById('unknown')]"),
+          ["dmflags = 8:", None])
+    browser.js("document.getElementById('text').value = arguments[0];", "no line at all")
+    browser.js("document.querySelector('#decoder button').click();")
+    check(f"{browser.name}: decoder: text that is no line", browser.js(
+        "return [document.querySelectorAll('#decoded .problem').length, document.querySelector('#decoded').children.length,"
+        " document.querySelector('#decoded .problem')?.textContent.length > 0]"), [1, 1, True])
     run_focus(browser, "skerrin")
     run_focus(browser, "tolvane", wrap=True)
 
@@ -847,13 +858,19 @@ def run_chromium_only(browser):
         print("skipped: the accessibility audit (no axe-core)")
 
     # Installable, and after the first visit every page works offline, even
-    # one never opened. Last: it stops the server.
+    # one never opened: the front page registers the worker itself (every
+    # registration the calculators' pages made is gone first). Last: it
+    # stops the server.
+    driver.execute_async_script("const done = arguments[0]; navigator.serviceWorker.getRegistrations()"
+                                ".then((all) => Promise.all(all.map((r) => r.unregister()))).then(() => done())")
     browser.goto(base + "index.html")
     errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
     check("installable: no installability error", errors.get("installabilityErrors"), [])
     deadline = time.time() + 60
     while not browser.js("return navigator.serviceWorker.controller !== null") and time.time() < deadline:
         time.sleep(0.1)
+    check("the front page registers the worker that serves the site offline",
+          browser.js("return navigator.serviceWorker.controller !== null"), True)
     server.kill()
     server.wait()
     open_page(browser, "pallowen.html#1")
