@@ -10,6 +10,7 @@ import os
 import pty
 import re
 import select
+import socket
 import shutil
 import signal
 import struct
@@ -624,7 +625,26 @@ def signals_after_enter():
             peer.kill()
 
 
+def unanswered():
+    """apply's picker where the server never answers: said, status 2, and no
+    picker opened on a value never read."""
+    silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    silent.bind(("127.0.0.1", 0))  # holds the port and answers nothing
+    try:
+        term = Pty(["apply", "--timeout", "1", f"127.0.0.1:{silent.getsockname()[1]}", "skerrin"],
+                   env={"BITMASKCALC_RCON_PASSWORD": "x"})
+        opened = line_shown(term.screen.display) is not None
+        if opened:
+            term.send(b"q")
+        status, out = term.finish()
+        check("apply's picker on a server that never answers: said, status 2, no picker, nothing printed",
+              (status, opened, out, "answer" in "\n".join(term.screen.display)), (2, False, "", True))
+    finally:
+        silent.close()
+
+
 try:
+    unanswered()
     latched()
     tab_order()
     examples()
