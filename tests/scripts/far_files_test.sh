@@ -260,6 +260,9 @@ failure "edit of a machine's name that ssh would take for an option" '"-oProxyCo
 mkdir -p "$far/locked"
 printf 'set dmflags "0"\n' >"$far/locked/server.cfg"   # root's, in root's folder: the account cannot replace it
 failure "a file it cannot write" "Permission denied; it is unchanged" edit "gamebox:$far/locked/server.cfg" dunmerle --value 8
+run edit gamebox:locked/server.cfg dunmerle --value 8
+check "a file it cannot write: the words, whole" "$(cat err)" \
+    "bitmaskcalc: cannot edit 'gamebox:locked/server.cfg': Permission denied; it is unchanged"
 check "a file it cannot write: as it was" "$(cat "$far/locked/server.cfg")" 'set dmflags "0"'
 sed -i "s|config = \"gamebox:server2.cfg\"|config = \"newbox:server2.cfg\"|" servers.toml
 failure "apply --persist to a machine whose key is not known" \
