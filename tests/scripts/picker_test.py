@@ -626,19 +626,20 @@ def signals_after_enter():
 
 
 def unanswered():
-    """apply's picker where the server never answers: said, status 2, and no
-    picker opened on a value never read."""
+    """apply's picker where the server never answers, or is no server at
+    all: said, status 2, and no picker opened on a value never read."""
     silent = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     silent.bind(("127.0.0.1", 0))  # holds the port and answers nothing
     try:
-        term = Pty(["apply", "--timeout", "1", f"127.0.0.1:{silent.getsockname()[1]}", "skerrin"],
-                   env={"BITMASKCALC_RCON_PASSWORD": "x"})
-        opened = line_shown(term.screen.display) is not None
-        if opened:
-            term.send(b"q")
-        status, out = term.finish()
-        check("apply's picker on a server that never answers: said, status 2, no picker, nothing printed",
-              (status, opened, out, "answer" in "\n".join(term.screen.display)), (2, False, "", True))
+        for name, server, says in (("a server that never answers", f"127.0.0.1:{silent.getsockname()[1]}", "answer"),
+                                   ("no server (a port past 65535)", "127.0.0.1:70000", "is not a server")):
+            term = Pty(["apply", "--timeout", "1", server, "skerrin"], env={"BITMASKCALC_RCON_PASSWORD": "x"})
+            opened = line_shown(term.screen.display) is not None
+            if opened:
+                term.send(b"q")
+            status, out = term.finish()
+            check(f"apply's picker on {name}: said, status 2, no picker, nothing printed",
+                  (status, opened, out, says in "\n".join(term.screen.display)), (2, False, "", True))
     finally:
         silent.close()
 
