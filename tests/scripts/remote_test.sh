@@ -172,6 +172,14 @@ chmod 777 "$work/open/bitmaskcalc"
 XDG_RUNTIME_DIR=$work/open run status "$(via plain)"
 check "a runtime folder others may write in (status)" "$status" 0
 check "a runtime folder others may write in: no turn kept there" "$(ls "$work/open/bitmaskcalc" | wc -l)" 0
+# A link planted where the server's turn file goes is never followed: no
+# turn kept, the command still done, the link's target untouched.
+mkdir -p -m 700 "$work/planted/bitmaskcalc"
+printf 'keep\n' >"$work/planted-target"
+ln -s "$work/planted-target" "$work/planted/bitmaskcalc/$(basename "$turn_file")"
+XDG_RUNTIME_DIR=$work/planted run status "$(via plain)"
+check "a link where the turn file goes (status)" "$status" 0
+check "a link where the turn file goes: its target untouched" "$(cat "$work/planted-target")" keep
 flock "$turn_file" sleep 5 &
 holder=$!
 # Until the holder really holds it, however slow the machine is to start it.
