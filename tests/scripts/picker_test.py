@@ -528,6 +528,18 @@ def latched():
         check("apply --dry-run through the picker: the server as it was", ticked(screen), {"Blaster", "Stun Baton"})
         again.send(b"q")
         again.finish()
+        # Left with a box changed: status 3, nothing printed, nothing sent.
+        left = Pty(["apply", f"127.0.0.1:{port}", "skerrin"], env=env)
+        left.drain(lambda: "next map" in "\n".join(left.screen.display), timeout=2)
+        left.send(b" ")
+        left.drain(lambda: "[x] Stun Baton" not in "\n".join(left.screen.display), timeout=2)
+        left.send(b"\x1b")
+        check("apply's picker left with Esc: status 3, nothing printed", left.finish(), (3, ""))
+        after = Pty(["apply", "--dry-run", f"127.0.0.1:{port}", "skerrin"], env=env)
+        screen = after.drain(lambda: "next map" in "\n".join(after.screen.display), timeout=2)
+        check("apply's picker left with Esc: nothing sent", ticked(screen), {"Blaster", "Stun Baton"})
+        after.send(b"q")
+        after.finish()
         several(port, env)
     finally:
         server.kill()
