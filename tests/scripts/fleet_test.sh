@@ -209,12 +209,15 @@ BITMASKCALC_RCON_PASSWORD=shared run status ffa "127.0.0.1:${port[duel]}"
 check "a name and an address (status)" "$status $(cut -d: -f1 out | uniq | tr '\n' ' ')" "0 ffa 127.0.0.1 "
 
 # Servers files with a mistake: said with the line, the column and the key.
-mistake() {  # WORDS TEXT: a file holding TEXT is refused, saying WORDS
+mistake() {  # WORDS TEXT: a file holding TEXT is refused, saying WORDS, by status and by servers
     printf '%s\n' "$2" >bad.toml
     chmod 600 bad.toml
     run status --servers bad.toml ffa
     check "a servers file with $1 (status)" "$status" 2
     grep -qF -- "$1" err && echo "ok: a servers file with $1 (message)" || fail "a servers file with $1: $(cat err)"
+    run servers --servers bad.toml
+    check "servers: a file with $1 (status, nothing listed)" "$status $(wc -c <out)" "2 0"
+    grep -qF -- "$1" err || fail "servers: a file with $1: $(cat err)"
 }
 mistake "bad.toml:2:1: unknown key servers.ffa.adress" $'[servers.ffa]\nadress = "a.example"'
 mistake "bad.toml:2:" $'[servers.ffa]\naddress = a.example'
