@@ -424,6 +424,7 @@ printf '[servers.ffa]\naddress = "127.0.0.1:%s"\n\n[servers.duel]\naddress = "12
 XDG_CONFIG_HOME=$work/typed /usr/bin/python3 "$scripts/type_password.py" "$program" ffa,duel $'shared\n' >typed.out
 check "a typed password (status)" "$(head -1 typed.out)" 0
 check "a typed password: asked once for two servers" "$(grep -c "password for" typed.out)" 1
+check "a typed password: the terminal echoes again after it" "$(sed -n 2p typed.out)" "echo: on"
 check "a typed password: both servers changed" "$(held ffa shared dmflags) $(held duel shared dmflags)" "2 2"
 
 # The common options before the command's name, as git -C DIR status takes
