@@ -21,6 +21,8 @@ cd "$work"
 pids=()
 account=bmcfar$$
 trap 'kill "${pids[@]}" 2>/dev/null; userdel "$account" 2>/dev/null; cleanup' EXIT
+# Ended by a signal (a timeout, say), the account goes too.
+trap 'exit 1' TERM INT HUP
 
 # The game server's account, and its home, where its files are.
 far=$work/far
