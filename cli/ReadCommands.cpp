@@ -196,7 +196,8 @@ int Explain(const std::string& file, bool asJson, bool effective)
     const bool standardInput = file == "-";
     std::ifstream opened;
     std::istringstream far;
-    if (NamesFarFile(file)) {
+    const bool onFarMachine = NamesFarFile(file);
+    if (onFarMachine) {
         std::string error;
         const std::optional<std::string> bytes = FarFileBytes(file, error);
         if (!bytes)
@@ -213,7 +214,7 @@ int Explain(const std::string& file, bool asJson, bool effective)
             return Failure("cannot read " + Quoted(file) + (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
         }
     }
-    std::istream& in = standardInput ? std::cin : NamesFarFile(file) ? static_cast<std::istream&>(far) : opened;
+    std::istream& in = standardInput ? std::cin : onFarMachine ? static_cast<std::istream&>(far) : opened;
     const std::string name = standardInput ? "(standard input)" : file;
     // A configuration may hold a problem on every line: write standard error
     // in blocks rather than a write per word, and flush it at the end.

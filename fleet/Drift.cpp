@@ -16,7 +16,8 @@ FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable
     setting.Path = path;
     std::ifstream local;
     std::istringstream far;
-    if (NamesFarFile(path)) {
+    const bool onFarMachine = NamesFarFile(path);
+    if (onFarMachine) {
         std::string error;
         const std::optional<std::string> bytes = FarFileBytes(path, error);
         if (!bytes) {
@@ -31,7 +32,7 @@ FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable
             return setting;
         }
     }
-    std::istream& file = NamesFarFile(path) ? static_cast<std::istream&>(far) : local;
+    std::istream& file = onFarMachine ? static_cast<std::istream&>(far) : local;
     const EditPlan plan = PlanEdit(file, variable);
     if (file.bad())
         setting.Unknown = "cannot read it";
