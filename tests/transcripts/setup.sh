@@ -18,7 +18,8 @@
 #   bytes FILE              a file's mode and bytes, control characters shown
 #
 # Servers end with the transcript (and by themselves after a few minutes).
-# BITMASKCALC names the program under test; its folder of scripts is
+# BITMASKCALC names the program under test, BITMASKCALC_COMPLETION its bash
+# completion; the folder of scripts is
 # tests/scripts beside this one.
 transcripts_dir=$(dirname "${BASH_SOURCE[0]}")
 scripts_dir=$(cd "$transcripts_dir/../scripts" && pwd)
