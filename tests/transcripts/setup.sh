@@ -21,6 +21,10 @@
 # BITMASKCALC names the program under test, BITMASKCALC_COMPLETION its bash
 # completion; the folder of scripts is
 # tests/scripts beside this one.
+# Debian's cram runs each transcript in a scratch folder of its own but
+# names it nowhere: $TESTTMP is that folder, for the helpers and for the
+# programs a transcript starts.
+export TESTTMP="${TESTTMP:-$PWD}"
 transcripts_dir=$(dirname "${BASH_SOURCE[0]}")
 scripts_dir=$(cd "$transcripts_dir/../scripts" && pwd)
 peers_py="/usr/bin/python3 $scripts_dir/udp_peers.py"
