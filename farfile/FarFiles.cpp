@@ -16,6 +16,7 @@ using nlohmann::json;
 
 struct FarFiles::Machine {
     AsideLock Lock;
+    AsideLock Editing;
     bool Started = false;
     std::string Failure;  // once the session fails, every later call says why
     ChildProcess Child;
@@ -203,6 +204,11 @@ std::optional<std::string> FarFiles::Read(const FarPath& file, bool again, std::
     far.Unread.erase(file.Path);
     far.Bytes[file.Path] = blocks.front();
     return std::move(blocks.front());
+}
+
+std::unique_lock<AsideLock> FarFiles::EditTurn(const FarPath& file)
+{
+    return std::unique_lock(MachineOf(file).Editing);
 }
 
 FarFiles::Written FarFiles::Write(const FarPath& file, const std::string& was, const std::string& now,

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     };
     // The file made now where it still holds was, and only there.
     Written Write(const FarPath& file, const std::string& was, const std::string& now, std::string& error);
+    // An edit's turn on the file's machine, held from its read to its write:
+    // two edits of one command there (two servers sharing one file, however
+    // its path is spelled) take turns, so neither takes the other's write
+    // for another program's change.
+    std::unique_lock<AsideLock> EditTurn(const FarPath& file);
 
     struct Machine;
 

@@ -27,6 +27,7 @@ public:
     {
         if (!far_)
             return error_;
+        turn_ = FarFiles::OfThisRun().EditTurn(*far_);
         std::string why;
         const std::optional<std::string> bytes = FarFiles::OfThisRun().Read(*far_, true, why);
         if (!bytes)
@@ -61,6 +62,7 @@ public:
 private:
     std::optional<FarPath> far_;
     std::string error_;
+    std::unique_lock<AsideLock> turn_;  // till the edit is done: this object ends with it
     std::string was_;
     std::istringstream in_;
     bool unknown_ = false;
