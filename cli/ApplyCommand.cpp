@@ -6,6 +6,7 @@
 #include "OffLoop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <memory>
 
@@ -27,6 +28,32 @@ struct ApplyRequest {
 
 int ApplyToEach(const ApplyRequest& request, const Change& change);
 
+// A word as a shell takes it back: as it is where it holds nothing a shell
+// reads, else between single quotes.
+std::string ShellWord(std::string_view text)
+{
+    const std::string shown = ShownText(text);
+    if (!shown.empty() && std::all_of(shown.begin(), shown.end(), [](unsigned char c) {
+            return std::isalnum(c) || std::string_view("@%+=:,./_-[]").find(static_cast<char>(c)) != std::string_view::npos;
+        }))
+        return shown;
+    std::string quoted = "'";
+    for (const char c : shown)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command that reads the server again, with the options that found it.
+std::string StatusCommandFor(const ServerOptions& options, const Target& target)
+{
+    std::string words = "bitmaskcalc status";
+    if (target.Entry && !options.ServersFile.empty())
+        words += " --servers " + ShellWord(options.ServersFile);
+    if (!options.PasswordFile.empty())
+        words += " --password-file " + ShellWord(options.PasswordFile);
+    return words + " " + ShellWord(target.Shown);
+}
+
 asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target, const Change& change,
                                std::string password, const Voice& voice)
 {
@@ -42,6 +69,8 @@ asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target
     std::optional<std::uint32_t> held;
     std::string heldText;
     bool latched = false;
+    // Whether the value held was read after the last set went out.
+    bool readSinceSet = false;
     // A read that fails leaves what the last one that answered read: a
     // read-back that showed the change still counts when the next is lost.
     const auto read = [&]() -> asio::awaitable<RemoteOutcome> {
@@ -51,6 +80,7 @@ asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target
             heldText = reading.Latched.value_or(reading.Value);
             held = ParseValue(heldText);
             latched = reading.Latched.has_value();
+            readSinceSet = true;
         }
         co_return outcome;
     };
@@ -86,13 +116,19 @@ asio::awaitable<int> ApplyWith(const ApplyRequest& request, const Target& target
     // what is known.
     const auto unfinished = [&](RemoteOutcome outcome) {
         Failed(connection, outcome, name);
-        voice.Err << where << ": set " << name << " \"" << value << "\" was sent; the last value read was "
-                  << (held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"")
-                  << (held && *held == value ? ", which is this change" : ", without this change") << '\n';
+        const std::string last = held ? std::to_string(*held) : "\"" + ShownText(heldText) + "\"";
+        voice.Err << where << ": set " << name << " \"" << value << "\" was sent";
+        if (readSinceSet)
+            voice.Err << "; the last value read was " << last
+                      << (held && *held == value ? ", which is this change" : ", without this change") << '\n';
+        else
+            voice.Err << ", but no read answered after it: whether it landed is not known (it held " << last
+                      << " before); \"" << StatusCommandFor(request.Server, target) << "\" shows what it holds now\n";
         return UsageError;
     };
     for (int round = 0; round < SettleRounds && console.TimeLeft(); ++round) {
         bool saidLatched = false;
+        readSinceSet = false;
         // A set's answer names nothing; only a refusal in it counts.
         if (const RemoteOutcome outcome = co_await console.Set(name, value, saidLatched);
             outcome == RemoteOutcome::BadPassword || outcome == RemoteOutcome::NoPassword)

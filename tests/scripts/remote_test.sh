@@ -157,8 +157,8 @@ grep -qxF "$(via fake_forgetful): dmflags: set dmflags \"16\" was sent; the last
     echo "ok: the reads after a read-back that showed the change lost: the change said made" || fail "$(cat err)"
 run apply --timeout 2 "$(via fake_deaf)" dunmerle --tick "fixed fov"
 check "every read after the change lost (status)" "$status" 2
-grep -qxF "$(via fake_deaf): dmflags: set dmflags \"16\" was sent; the last value read was 0, without this change" err &&
-    echo "ok: every read after the change lost: the value read before it, said" || fail "$(cat err)"
+grep -qxF "$(via fake_deaf): dmflags: set dmflags \"16\" was sent, but no read answered after it: whether it landed is not known (it held 0 before); \"bitmaskcalc status $(via fake_deaf)\" shows what it holds now" err &&
+    echo "ok: every read after the change lost: the value read before it, said as such" || fail "$(cat err)"
 run apply "$(via fake_restless)" skerrin --tick melee
 check "a value that never settles (status)" "$status" 2
 grep -qF "did not settle" err && echo "ok: a value that never settles (message)" || fail "$(cat err)"

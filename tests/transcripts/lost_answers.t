@@ -1,0 +1,34 @@
+An apply whose every read after its set is lost (each server here answers
+until it is sent a set, and no read after): the value read before the
+set is said as such, never as the server's, with the command that reads it
+again (the servers file's options in it where the server was named there).
+
+  $ . "$TESTDIR/setup.sh"
+  $ deaf_server() {
+  >     /usr/bin/python3 "$scripts_dir/udp_peers.py" fake deaf >"$TESTTMP/.servers/$1.port" 2>/dev/null &
+  >     transcript_pids+=($!)
+  >     for _ in $(seq 100); do [ -s "$TESTTMP/.servers/$1.port" ] && break; sleep 0.05; done
+  >     transcript_ports[$1]=$(cat "$TESTTMP/.servers/$1.port")
+  > }
+  $ deaf_server deaf
+  $ deaf_server named
+  $ cat >team.toml <<EOF
+  > [servers.deaf]
+  > address = "127.0.0.1:${transcript_ports[named]}"
+  > EOF
+  $ export BITMASKCALC_RCON_PASSWORD=secret
+
+By its address:
+
+  $ bitmaskcalc apply --timeout 1 127.0.0.1:${transcript_ports[deaf]} dunmerle --tick "fixed fov"
+  ! 127.0.0.1:$deaf: no answer from 127.0.0.1:$deaf to the last request, though it answered before (1.0 s waited in all)
+  ! 127.0.0.1:$deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status 127.0.0.1:$deaf" shows what it holds now
+  [2]
+
+By its name in a servers file of the team's, and a password file:
+
+  $ echo secret >pw; chmod 600 pw
+  $ bitmaskcalc apply --timeout 1 --servers team.toml --password-file pw deaf dunmerle --tick "fixed fov"
+  ! deaf: no answer from 127.0.0.1:$named to the last request, though it answered before (1.0 s waited in all)
+  ! deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status --servers team.toml --password-file pw deaf" shows what it holds now
+  [2]
