@@ -33,8 +33,8 @@ const options = calculators.map(([name]) => `<option value="${escape(name)}">${e
 
 // The release files published beside the site, each said for whom it is.
 const kinds = [
-    [/-windows-x64-setup\.exe$/, 'Windows: the installer (the four calculators and bitmaskcalc, with Start-menu shortcuts)'],
-    [/-windows-x64\.zip$/, 'Windows: the portable programs, in a zip (unpack and run)'],
+    [/^bitmask-calculators-.*-windows-x64-setup\.exe$/, 'Windows: the installer (the four calculators and bitmaskcalc, with Start-menu shortcuts)'],
+    [/^bitmask-calculators-.*-windows-x64\.zip$/, 'Windows: the portable programs, in a zip (unpack and run)'],
     [/^bitmask-calculators_.*\.deb$/, 'Debian and Ubuntu: the four calculators\' windows'],
     [/^bitmaskcalc_.*\.deb$/, 'Debian and Ubuntu: bitmaskcalc alone, for a headless server'],
 ];
