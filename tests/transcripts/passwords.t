@@ -220,14 +220,16 @@ that others may read fails that server alone, the others still asked.
   ! 2 of 2 servers done
   $ chmod 604 team/tdm.pw
   $ sent tdm >/dev/null; sent duel >/dev/null
-  $ bitmaskcalc status --servers team/servers.toml @all
+  $ bitmaskcalc status --servers team/servers.toml tdm
+  ! bitmaskcalc: the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw'
+  [2]
+  $ bitmaskcalc status --servers team/servers.toml @all | grep -v '^! bitmaskcalc: '; echo "status ${PIPESTATUS[0]}"
   duel: vk_adminControl1..5: not on this server
   duel: g_weaponDisable = 0: none
   duel: g_forcePowerDisable = 0: none
   duel: dmflags = 8: No Fall Damage
-  ! bitmaskcalc: the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw'
   ! 1 of 2 servers done; failed: tdm (the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw')
-  [2]
+  status 2
   $ sent tdm
   $ rm team/tdm.pw
   $ (cd elsewhere && bitmaskcalc status --servers ../team/servers.toml tdm)
