@@ -19,13 +19,6 @@ constexpr int SettleRounds = 5;
 // The least wait before a change that came out right is read once more.
 constexpr std::chrono::milliseconds QuietSpell{25};
 
-struct ApplyRequest {
-    ServerOptions Server;
-    ChangeRequest Change;
-    bool DryRun = false;
-    bool Persist = false;
-};
-
 int ApplyToEach(const ApplyRequest& request, const Change& change);
 
 // A word as a shell takes it back: as it is where it holds nothing a shell
@@ -230,15 +223,6 @@ int Persisted(const ApplyRequest& request, const Target& target, const Change& c
     return UsageError;
 }
 
-// --persist needs every server's file before anything is sent.
-int EachHasFile(const ServerOptions& options)
-{
-    for (const Target& target : options.Targets)
-        if (!target.Entry || !target.Entry->Config)
-            return Usage("--persist: the servers file names no config for " + Quoted(target.Shown) + ": nothing sent");
-    return Understood;
-}
-
 asio::awaitable<int> ApplyAndPersist(const ApplyRequest& request, const Target& target, const Change& change,
                                      std::string password, const Voice& voice)
 {
@@ -282,6 +266,20 @@ int Apply(ApplyRequest& request)
 }
 
 }  // namespace
+
+asio::awaitable<int> ApplyOnOne(const ApplyRequest& request, const Target& target, const Change& change,
+                                std::string password, const Voice& voice)
+{
+    return ApplyAndPersist(request, target, change, std::move(password), voice);
+}
+
+int EachHasFile(const ServerOptions& options)
+{
+    for (const Target& target : options.Targets)
+        if (!target.Entry || !target.Entry->Config)
+            return Usage("--persist: the servers file names no config for " + Quoted(target.Shown) + ": nothing sent");
+    return Understood;
+}
 
 Runner SetupApply(CLI::App& command)
 {

@@ -27,6 +27,9 @@ std::span<const Command> All()
          SetupApply},
         {"pick", "The calculator full-screen in the terminal: tick its boxes, and Enter prints the line", SetupPick},
         {"servers", "The servers of the servers file: name, address and groups", SetupServers},
+        {"serve", "The servers page in a browser on this machine: every server's status, and apply, without a "
+                  "terminal",
+         SetupServe},
         {"far", "The far side of HOST:PATH files, started over ssh by another machine's bitmaskcalc (not by hand)",
          SetupFar},
     };

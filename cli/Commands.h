@@ -56,6 +56,7 @@ Runner SetupApply(CLI::App& command);
 Runner SetupPick(CLI::App& command);
 Runner SetupServers(CLI::App& command);
 Runner SetupFar(CLI::App& command);
+Runner SetupServe(CLI::App& command);
 
 // What the commands share.
 

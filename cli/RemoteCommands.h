@@ -11,6 +11,9 @@
 #include "Passwords.h"
 #include "ServersFile.h"
 
+#include <nlohmann/json.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@ using Fleet::FailedBefore;
 using Fleet::OnEachServer;
 using Fleet::Passwords;
 using Fleet::ServerJob;
+using Fleet::Voice;
 
 struct ServerOptions {
     std::vector<std::string> Servers;
@@ -41,5 +45,24 @@ int ResolveServers(ServerOptions& options);
 // Each server's password, as the options give it (Fleet::Password).
 Passwords PasswordsOf(const ServerOptions& options, bool ask);
 std::optional<std::string> Password(const ServerOptions& options, const Target& target, bool ask, std::string& error);
+
+// One server's status as status prints it (asJson: its record, as
+// status --json gives it), on whatever loop runs it.
+asio::awaitable<int> StatusOfOne(const ServerOptions& options, const Target& target, std::optional<std::string> password,
+                                 bool asJson, nlohmann::json* record, const Voice& voice);
+
+struct ApplyRequest {
+    ServerOptions Server;
+    ChangeRequest Change;
+    bool DryRun = false;
+    bool Persist = false;
+};
+// apply's change on one server, read back, then with Persist in its file,
+// every line as apply prints it, on whatever loop runs it.
+asio::awaitable<int> ApplyOnOne(const ApplyRequest& request, const Target& target, const Change& change,
+                                std::string password, const Voice& voice);
+// --persist needs every server's file before anything is sent: the usage
+// error's status, said, where one has none.
+int EachHasFile(const ServerOptions& options);
 
 }  // namespace Commands

@@ -197,8 +197,10 @@ asio::awaitable<RemoteOutcome> ReadConsoleVariables(RemoteConsole& console, cons
     co_return RemoteOutcome::Answered;
 }
 
-asio::awaitable<int> Status(const ServerOptions& options, const Target& target, std::optional<std::string> password,
-                            bool asJson, json* record, const Voice& voice)
+}  // namespace
+
+asio::awaitable<int> StatusOfOne(const ServerOptions& options, const Target& target, std::optional<std::string> password,
+                                 bool asJson, json* record, const Voice& voice)
 {
     Connection connection(voice);
     if (const int status = co_await Connect(target, options.Timeout, password.value_or(""), connection); status != Understood)
@@ -247,6 +249,8 @@ asio::awaitable<int> Status(const ServerOptions& options, const Target& target, 
     co_return findings.Finish(target.Shown, record);
 }
 
+namespace {
+
 int StatusOfEach(ServerOptions& options, bool asJson)
 {
     if (const int resolved = ResolveServers(options); resolved != Understood)
@@ -256,7 +260,7 @@ int StatusOfEach(ServerOptions& options, bool asJson)
         const std::size_t i = static_cast<std::size_t>(&target - options.Targets.data());
         if (!passwords.Errors[i].empty())
             return FailedBefore(passwords.Errors[i], voice);
-        return Status(options, target, passwords.Given[i], asJson, record, voice);
+        return StatusOfOne(options, target, passwords.Given[i], asJson, record, voice);
     });
 }
 

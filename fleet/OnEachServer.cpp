@@ -150,6 +150,51 @@ int OnEachServer(const std::vector<Target>& targets, bool asJson, const ServerJo
     return worst;
 }
 
+void StartOnEachServer(asio::io_context& loop, std::shared_ptr<const std::vector<Target>> targets, bool asJson,
+                       ServerJob job, std::function<void(ServerEnded)> ended)
+{
+    struct Run {
+        std::shared_ptr<const std::vector<Target>> Targets;
+        ServerJob Job;
+        std::function<void(ServerEnded)> Ended;
+        bool Json = false;
+        std::size_t Started = 0;
+    };
+    struct Lines {
+        std::ostringstream Out, Err;
+        Fleet::Voice Said{Out, Err};
+        json Record;
+    };
+    auto run = std::make_shared<Run>(Run{std::move(targets), std::move(job), std::move(ended), asJson});
+    const std::size_t count = run->Targets->size();
+    const std::size_t atOnce = count == 0 ? 0 : AtOnce(count);
+    if (count > 0 && atOnce == 0)
+        for (std::size_t i = 0; i < count; ++i)
+            run->Ended({i, ServerFailed, "", "bitmaskcalc: too few files may be open at once to ask a server\n", {}});
+    // Each that ends lets the next one start; the run lives as long as a server of it is asked.
+    const auto startNext = std::make_shared<std::function<void()>>();
+    *startNext = [&loop, run, weakNext = std::weak_ptr(startNext)] {
+        const std::size_t i = run->Started++;
+        const Target& target = (*run->Targets)[i];
+        auto lines = std::make_shared<Lines>();
+        asio::co_spawn(loop, run->Job(target, lines->Said, run->Json ? &lines->Record : nullptr),
+                       [run, lines, i, next = weakNext.lock()](std::exception_ptr failure, int status) {
+                           const Target& ended = (*run->Targets)[i];
+                           status = Ended(ended, lines->Said, failure, status);
+                           run->Ended({i, status, lines->Out.str(), lines->Err.str(), std::move(lines->Record)});
+                           if (run->Started < run->Targets->size() && next)
+                               (*next)();
+                       });
+    };
+    for (std::size_t i = 0; i < atOnce; ++i)
+        (*startNext)();
+}
+
+std::string WhyFailed(const std::string& complaints, const Target& target)
+{
+    return Reason(complaints, ShownText(target.Shown) + ": ");
+}
+
 asio::awaitable<int> FailedBefore(const std::string& error, const Voice& voice)
 {
     voice.Err << "bitmaskcalc: " << error << '\n';

@@ -4,9 +4,11 @@
 #include "Voice.h"
 
 #include <asio/awaitable.hpp>
+#include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ using ServerJob =
 // many succeeded and which failed, each with its reason. The exit status is
 // the worst of the servers'.
 int OnEachServer(const std::vector<Target>& targets, bool asJson, const ServerJob& job);
+
+// The same on a loop of the caller's (a page server's): each server's
+// lines, status and record handed to ended as soon as it is done, in the
+// order they end, so a slow one holds back none of the others. As many at
+// once as the limit on open files allows; started as loop runs.
+struct ServerEnded {
+    std::size_t Index = 0;
+    int Status = ServerFailed;
+    std::string Out, Err;
+    nlohmann::json Record;
+};
+void StartOnEachServer(asio::io_context& loop, std::shared_ptr<const std::vector<Target>> targets, bool asJson,
+                       ServerJob job, std::function<void(ServerEnded)> ended);
+
+// Why a server failed, from its lines on standard error: the last, without
+// the server's name or the program's.
+std::string WhyFailed(const std::string& complaints, const Target& target);
 
 // A complaint found before the exchange (a password that cannot be sent,
 // say), as that server's failure.

@@ -1,13 +1,13 @@
 # Debian packages the project needs, by purpose. Sourced by the scripts.
 # The build's list matches debian/control's Build-Depends (the package test
 # fails when a build dependency is missing from the lists).
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-dev libasio-dev libtomlplusplus-dev libncurses-dev fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libcli11-dev nlohmann-json3-dev libasio-dev libboost-dev libtomlplusplus-dev libncurses-dev fonts-liberation fonts-dejavu-core)
 # dpkg-buildpackage checks build-essential; the package build runs the tests
 # that need the DejaVu faces.
 PACKAGING_PACKAGES=(build-essential dpkg-dev debhelper fonts-dejavu-extra)
 TEST_PACKAGES=("${PACKAGING_PACKAGES[@]}" acl attr xvfb xauth xdotool xclip imagemagick desktop-file-utils appstream blhc autopkgtest binutils-mingw-w64-x86-64 strace valgrind weston qt6-wayland dbus at-spi2-core python3-pyatspi lintian man-db clang libclang-rt-14-dev)
 # The Windows programs, cross-compiled, and the Windows release files.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev libasio-dev libtomlplusplus-dev python3 nsis zip)
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 libcli11-dev nlohmann-json3-dev libasio-dev libboost-dev libtomlplusplus-dev python3 nsis zip)
 # Running them on Linux: Wine on Xvfb, with Wine's own "MS Sans Serif".
 WINE_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick)
 TEST_PACKAGES+=("${WINDOWS_PACKAGES[@]}" "${WINE_PACKAGES[@]}")
