@@ -306,7 +306,9 @@ private:
         {
             Caught said;
             int status = Understood;
-            if (!ChangeGiven(applying->Request.Change))
+            if (!FindCalculator(applying->Request.Change.Name) && UnknownCalculator(applying->Request.Change.Name))
+                error = said.Words();
+            else if (!ChangeGiven(applying->Request.Change))
                 error = "no box ticked or unticked, and no value: nothing sent";
             else if (applying->Request.Persist && EachHasFile(applying->Request.Server) != Understood)
                 error = said.Words();

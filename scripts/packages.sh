@@ -18,7 +18,7 @@ TEST_PACKAGES+=(openarena-server)
 # real SSH connection to a server on a loopback port.
 TEST_PACKAGES+=(tmux python3-pyte openssh-server openssh-client)
 # The commands' transcripts: a session at a terminal, each command's every word.
-TEST_PACKAGES+=(python3-cram)
+TEST_PACKAGES+=(python3-cram curl)
 BENCH_PACKAGES=(libbenchmark-dev time python3 openarena-server qstat)
 # The browser's site: the module from Debian's emscripten (its node modules
 # from node-acorn, which it depends on), the web fonts from Debian's

@@ -1,0 +1,285 @@
+The servers page's server: its address and token, each refusal that keeps
+everyone else out (nothing sent to any server), the API's documents and
+streams, and the log of every request.
+
+  $ . "$TESTDIR/setup.sh"
+  $ server ffa maintained-new secret dmflags=8
+  $ server ctf standin typed dmflags=0
+  $ silent dead
+  $ cat >servers.toml <<EOF
+  > [passwords]
+  > team = "secret"
+  > [servers.ffa]
+  > address = "127.0.0.1:$ffa"
+  > groups = ["eu"]
+  > password = "team"
+  > config = "ffa.cfg"
+  > [servers.dead]
+  > address = "127.0.0.1:$dead"
+  > groups = ["eu"]
+  > password = "team"
+  > [servers.ctf]
+  > address = "127.0.0.1:$ctf"
+  > EOF
+  $ chmod 600 servers.toml
+  $ printf 'seta sv_hostname "ffa"\nseta dmflags "8"\n' >ffa.cfg
+  $ command bitmaskcalc serve --servers servers.toml --listen 127.0.0.1:0 --timeout 1 >serve.out 2>serve.err &
+  $ transcript_pids+=($!)
+  $ for _ in $(seq 100); do [ -s serve.out ] && break; sleep 0.05; done
+  $ address=$(sed 's/^bitmaskcalc serve: //' serve.out); origin=${address%/?token=*}; token=${address#*token=}
+  $ transcript_ports[page]=${origin##*:}
+  $ sed "s/$token/TOKEN/" serve.out | shown
+  bitmaskcalc serve: http://127.0.0.1:$page/?token=TOKEN
+  $ [[ $token =~ ^[0-9a-f]{32}$ ]] && echo "128 bits"
+  128 bits
+
+Each answer's status, and its headers but the date, with the token shown as
+TOKEN:
+
+  $ ask() { curl -s -D head -o body "$@"; tr -d '\r' <head | grep -v '^$' | sed "s/$token/TOKEN/" | shown; [ -s body ] && { sed "s/$token/TOKEN/" body | shown; echo; }; :; }
+  $ ask "$address"
+  HTTP/1.1 303 See Other
+  Location: /
+  Set-Cookie: bitmaskcalc_token=TOKEN; HttpOnly; SameSite=Strict; Path=/
+  Content-Security-Policy: default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; connect-src 'self'; form-action 'none'; frame-ancestors 'none'; base-uri 'none'
+  X-Content-Type-Options: nosniff
+  Referrer-Policy: no-referrer
+  Cache-Control: no-store
+  Connection: close
+  Content-Length: 0
+
+Refused: no token, a wrong one, one of the right length with a digit off,
+a Host that is not the address it listens on (a name rebound to it), a
+change from another origin or from none, a body that is no JSON, a head
+and a body too large, an unknown path, a method the path does not take:
+
+  $ ask "$origin/api/v1/servers" | head -1
+  HTTP/1.1 403 Forbidden
+  $ cat body; echo
+  {"error":"open the address bitmaskcalc serve printed, with its token","version":1}
+  $ ask "$origin/api/v1/servers?token=wrong" | head -1
+  HTTP/1.1 403 Forbidden
+  $ ask "$origin/api/v1/servers?token=${token%?}x" | head -1
+  HTTP/1.1 403 Forbidden
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Host: evil.example:${transcript_ports[page]}" "$origin/api/v1/servers" | sed -n '1p;$p'
+  HTTP/1.1 421 Misdirected Request
+  {"error":"this page is served as 127.0.0.1:$page alone","version":1}
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Host: localhost:${transcript_ports[page]}" "$origin/api/v1/servers" | head -1
+  HTTP/1.1 200 OK
+  $ apply_body='{"servers":"ffa","calculator":"dunmerle","tick":["Fixed FOV"]}'
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Origin: http://evil.example" -H "Content-Type: application/json" -d "$apply_body" "$origin/api/v1/apply" | sed -n '1p;$p'
+  HTTP/1.1 403 Forbidden
+  {"error":"a change comes from this page alone","version":1}
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Content-Type: application/json" -d "$apply_body" "$origin/api/v1/apply" | head -1
+  HTTP/1.1 403 Forbidden
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Origin: $origin" -d "$apply_body" "$origin/api/v1/apply" | sed -n '1p;$p'
+  HTTP/1.1 415 Unsupported Media Type
+  {"error":"the body is JSON","version":1}
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "X-Long: $(head -c 17000 /dev/zero | tr '\0' x)" "$origin/api/v1/servers" | sed -n '1p;$p'
+  HTTP/1.1 413 Payload Too Large
+  {"error":"the request is too large","version":1}
+  $ head -c 70000 /dev/zero | tr '\0' ' ' >large.json
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" --data-binary @large.json "$origin/api/v1/apply" | head -1
+  HTTP/1.1 413 Payload Too Large
+  $ ask -H "Cookie: bitmaskcalc_token=$token" "$origin/nothing" | sed -n '1p;$p'
+  HTTP/1.1 404 Not Found
+  {"error":"no such page","version":1}
+  $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" -d '{}' "$origin/api/v1/servers" | sed -n '1p;$p'
+  HTTP/1.1 405 Method Not Allowed
+  {"error":"not with this method","version":1}
+  $ sent ffa
+
+The servers, with whether a password is known (the servers file's here), and
+the calculators' boxes (the first of each shown):
+
+  $ curl -s -b "bitmaskcalc_token=$token" "$origin/api/v1/servers" >servers.json
+  $ /usr/bin/python3 -c 'import json, sys
+  > d = json.load(open("servers.json"))
+  > print(d["version"], d["groups"])
+  > for s in d["servers"]: print(s)
+  > for c in d["calculators"]: print(c["name"], c["title"], c["variables"], len(c["boxes"]), c["boxes"][0])' | shown
+  1 ['eu']
+  {'address': '127.0.0.1:$ffa', 'config': 'ffa.cfg', 'groups': ['eu'], 'name': 'ffa', 'password': True}
+  {'address': '127.0.0.1:$dead', 'config': None, 'groups': ['eu'], 'name': 'dead', 'password': True}
+  {'address': '127.0.0.1:$ctf', 'config': None, 'groups': [], 'name': 'ctf', 'password': False}
+  tolvane Vornak - Tolvane ['vk_adminControl1', 'vk_adminControl2', 'vk_adminControl3', 'vk_adminControl4', 'vk_adminControl5'] 31 {'caption': 'AdminTele', 'height': 255, 'left': 120, 'number': 1, 'top': 1200, 'value': 1, 'width': 1095}
+  skerrin Skerrin ['g_weaponDisable'] 18 {'caption': 'Stun Baton', 'height': 255, 'left': 120, 'number': 2, 'top': 1200, 'value': 2, 'width': 1095}
+  pallowen Pallowen ['g_forcePowerDisable'] 18 {'caption': 'Heal', 'height': 255, 'left': 120, 'number': 1, 'top': 1200, 'value': 1, 'width': 1095}
+  dunmerle Dunmerle ['dmflags'] 9 {'caption': 'No Fall Damage', 'height': 255, 'left': 120, 'number': 4, 'top': 1200, 'value': 8, 'width': 1455}
+  $ grep -c -e secret -e team servers.json
+  0
+  [1]
+
+A status stream: each server as it ends (the dead one last, after its
+timeout), then the summary:
+
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=@eu" | shown
+  event: server
+  data: {"err":[],"out":[],"record":{"findings":[{"absent":true,"calculator":"tolvane","variable":"vk_adminControl1"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl2"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl3"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl4"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl5"},{"calculator":"skerrin","captions":[],"file":{"differs":false,"line":null,"path":"ffa.cfg","value":null},"unknown_bits":[],"value":0,"variable":"g_weaponDisable"},{"calculator":"pallowen","captions":[],"file":{"differs":false,"line":null,"path":"ffa.cfg","value":null},"unknown_bits":[],"value":0,"variable":"g_forcePowerDisable"},{"calculator":"dunmerle","captions":["No Fall Damage"],"file":{"differs":false,"line":2,"path":"ffa.cfg","value":8},"unknown_bits":[],"value":8,"variable":"dmflags"}],"server":"ffa"},"server":"ffa","status":0,"version":1}
+  
+  event: server
+  data: {"err":["dead: no answer from 127.0.0.1:$dead in 1.0 s (is a server running there?)"],"out":[],"record":null,"server":"dead","status":2,"version":1}
+  
+  event: done
+  data: {"status":2,"summary":"1 of 2 servers done; failed: dead (no answer from 127.0.0.1:$dead in 1.0 s (is a server running there?))","version":1}
+  
+  $ sent ffa
+  getstatus CHALLENGE
+  rcon PASSWORD print dmflags
+  rcon PASSWORD cvarlist
+
+A name the file lacks ends the stream before any server is asked:
+
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=nobody"
+  event: done
+  data: {"error":"\"nobody\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","status":2,"version":1}
+  
+
+Apply, as a dry run with --persist (the file's diff, nothing written,
+nothing set), then made, then refused before anything is sent:
+
+  $ post() { curl -sN -b "bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" -d "$1" "$origin/api/v1/apply" | shown; }
+  $ post '{"servers":"ffa","calculator":"dunmerle","tick":["Fixed FOV"],"persist":true,"dry_run":true}'
+  event: server
+  data: {"err":[],"out":["ffa: dmflags = 8 -> 24: +Fixed FOV (dry run: would send set dmflags \"24\")","--- ffa.cfg","+++ ffa.cfg","@@ -1,2 +1,2 @@"," seta sv_hostname \"ffa\"","-seta dmflags \"8\"","+seta dmflags \"24\""],"record":null,"server":"ffa","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
+  $ sent ffa
+  rcon PASSWORD print dmflags
+  $ bytes ffa.cfg
+  -rw-r--r--
+  seta sv_hostname "ffa"$
+  seta dmflags "8"$
+  $ post '{"servers":"ffa","calculator":"dunmerle","tick":["Fixed FOV"],"persist":true}'
+  event: server
+  data: {"err":[],"out":["ffa: dmflags = 8 -> 24: +Fixed FOV","ffa: ffa.cfg:2: dmflags = 8 -> 24: +Fixed FOV"],"record":null,"server":"ffa","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
+  $ holds ffa dmflags
+  24
+  $ bytes ffa.cfg
+  -rw-r--r--
+  seta sv_hostname "ffa"$
+  seta dmflags "24"$
+  $ post '{"servers":"@eu","calculator":"dunmerle","tick":["Fixed FOV"],"persist":true}'
+  event: done
+  data: {"error":"--persist: the servers file names no config for 'dead': nothing sent","status":2,"version":1}
+  
+  $ post '{"servers":"ffa","calculator":"dunmerle","tick":["Nothing Such"]}'
+  event: done
+  data: {"error":"unknown caption 'Nothing Such' for dunmerle (bitmaskcalc show dunmerle lists them)","status":2,"version":1}
+  
+  $ post '{"servers":"ffa","calculator":"nothing"}'
+  event: done
+  data: {"error":"unknown calculator 'nothing' (one of: tolvane, skerrin, pallowen, dunmerle)","status":2,"version":1}
+  
+  $ post '{"servers":"ffa","calculator":"dunmerle"}'
+  event: done
+  data: {"error":"no box ticked or unticked, and no value: nothing sent","status":2,"version":1}
+  
+  $ post '[1]'
+  event: done
+  data: {"error":"the request is not a JSON object","status":2,"version":1}
+  
+  $ post '{"servers":7,"calculator":"dunmerle","value":8}'
+  event: done
+  data: {"error":"the request names no server or no calculator, or a field of it is of the wrong kind","status":2,"version":1}
+  
+  $ sent ffa
+  rcon PASSWORD print dmflags
+  rcon PASSWORD set dmflags "24"
+  rcon PASSWORD print dmflags
+  rcon PASSWORD print dmflags
+  rcon PASSWORD dmflags
+
+A password typed into the page, for a server that has none: kept by the
+process for the run, never sent back; refused for a server that has one,
+for a name the file lacks, and without a password:
+
+  $ password() { curl -s -o body -w '%{http_code}\n' -b "bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" -d "$1" "$origin/api/v1/password"; [ -s body ] && { cat body; echo; }; :; }
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=ctf" | shown
+  event: server
+  data: {"err":[],"out":[],"record":{"findings":[{"calculator":"dunmerle","captions":[],"unknown_bits":[],"value":0,"variable":"dmflags"}],"server":"ctf"},"server":"ctf","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
+  $ password '{"server":"ctf","password":"typed"}'
+  204
+  $ curl -s -b "bitmaskcalc_token=$token" "$origin/api/v1/servers" | /usr/bin/python3 -c 'import json, sys; print([(s["name"], s["password"]) for s in json.load(sys.stdin)["servers"]])'
+  [('ffa', True), ('dead', True), ('ctf', True)]
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=ctf" | shown
+  event: server
+  data: {"err":[],"out":[],"record":{"findings":[{"absent":true,"calculator":"tolvane","variable":"vk_adminControl1"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl2"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl3"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl4"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl5"},{"calculator":"skerrin","captions":[],"unknown_bits":[],"value":0,"variable":"g_weaponDisable"},{"calculator":"pallowen","captions":[],"unknown_bits":[],"value":0,"variable":"g_forcePowerDisable"},{"calculator":"dunmerle","captions":[],"unknown_bits":[],"value":0,"variable":"dmflags"}],"server":"ctf"},"server":"ctf","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
+  $ post '{"servers":"ctf","calculator":"skerrin","value":40}'
+  event: server
+  data: {"err":[],"out":["ctf: g_weaponDisable = 0 -> 40: +Saber, +Blaster"],"record":null,"server":"ctf","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
+  $ holds ctf g_weaponDisable
+  40
+  $ password '{"server":"ffa","password":"other"}'
+  409
+  {"error":"ffa has a password already","version":1}
+  $ password '{"server":"nobody","password":"x"}'
+  400
+  {"error":"\"nobody\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","version":1}
+  $ password '{"server":"ctf","password":""}'
+  400
+  {"error":"a server's name from the servers file and a password are needed","version":1}
+  $ password '{"server":"ctf"}'
+  400
+  {"error":"a server's name from the servers file and a password are needed","version":1}
+  $ grep -rl typed . --include=*.json --include=body
+  [1]
+
+Every request logged, without its query (the token never):
+
+  $ grep -c "$token" serve.err
+  0
+  [1]
+  $ cat serve.err
+  The servers page, for this machine alone (Ctrl-C ends it)
+  GET / 303
+  GET /api/v1/servers 403
+  GET /api/v1/servers 403
+  GET /api/v1/servers 403
+  GET /api/v1/servers 421
+  GET /api/v1/servers 200
+  POST /api/v1/apply 403
+  POST /api/v1/apply 403
+  POST /api/v1/apply 415
+  - - 413
+  - - 413
+  GET /nothing 404
+  POST /api/v1/servers 405
+  GET /api/v1/servers 200
+  GET /api/v1/status 200
+  GET /api/v1/status 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
+  GET /api/v1/status 200
+  POST /api/v1/password 204
+  GET /api/v1/servers 200
+  GET /api/v1/status 200
+  POST /api/v1/apply 200
+  POST /api/v1/password 409
+  POST /api/v1/password 400
+  POST /api/v1/password 400
+  POST /api/v1/password 400
