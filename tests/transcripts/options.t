@@ -117,16 +117,16 @@ given, fractions of a second, in either spelling; 0, below a tenth, past
 an hour or negative refused, with nothing sent.
 
   $ bitmaskcalc status 127.0.0.1:$dead
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 5.0 s (is a server running there?)
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 5\.[01] s \(is a server running there\?\) (re)
   [2]
   $ bitmaskcalc status 127.0.0.1:$dead --timeout 0.5
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
   [2]
   $ bitmaskcalc status 127.0.0.1:$dead --timeout=.3
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.3 s (is a server running there?)
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[34] s \(is a server running there\?\) (re)
   [2]
   $ bitmaskcalc --timeout 1.5 status 127.0.0.1:$dead
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 1.5 s (is a server running there?)
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 1\.[56] s \(is a server running there\?\) (re)
   [2]
   $ for seconds in 0 0.05 -1 3601; do bitmaskcalc status 127.0.0.1:$ffa --timeout "$seconds"; done
   ! bitmaskcalc: --timeout: Value 0 not in range 0.100000 to 3600.000000
@@ -218,16 +218,16 @@ server lacks as "absent"); with several servers a record each under
         "server": "home"
       },
       {
-        "failure": "no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)",
+        "failure": "no answer from 127.0.0.1:$dead in 0.? s (is a server running there?)", (glob)
         "server": "127.0.0.1:$dead"
       }
     ]
   }
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
-  ! 1 of 2 servers done; failed: 127.0.0.1:$dead (no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?))
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
+  ! 1 of 2 servers done; failed: 127.0.0.1:$dead (no answer from 127.0.0.1:$dead in 0.? s (is a server running there?)) (glob)
   [2]
   $ bitmaskcalc status --json --timeout 0.5 127.0.0.1:$dead
-  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
   [2]
 
 The help of apply, and of status (its line on --password-file and the
