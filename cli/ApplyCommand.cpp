@@ -275,9 +275,16 @@ asio::awaitable<int> ApplyOnOne(const ApplyRequest& request, const Target& targe
 
 int EachHasFile(const ServerOptions& options)
 {
-    for (const Target& target : options.Targets)
+    for (const Target& target : options.Targets) {
         if (!target.Entry || !target.Entry->Config)
             return Usage("--persist: the servers file names no config for " + Quoted(target.Shown) + ": nothing sent");
+        // A file that can never be edited is said before the live change, not after.
+        std::string error;
+        FarPathOf(*target.Entry->Config, error);
+        if (!error.empty())
+            return Usage("--persist: the config of " + Quoted(target.Shown) + " cannot be edited: " + error +
+                         ": nothing sent");
+    }
     return Understood;
 }
 

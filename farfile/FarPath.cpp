@@ -1,6 +1,33 @@
 #include "FarPath.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool Control(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// A name as the terminal may show it: a control character as \xNN, never
+// itself (an escape in a shared servers file would reach the terminal).
+std::string Shown(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name) {
+        if (Control(c)) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            shown += escaped;
+        } else
+            shown += c;
+    }
+    return shown;
+}
+
+}  // namespace
 
 std::optional<FarPath> FarPathOf(std::string_view name, std::string& error)
 {
@@ -38,8 +65,9 @@ std::optional<FarPath> FarPathOf(std::string_view name, std::string& error)
     const std::string host = hostAt == std::string::npos ? destination : destination.substr(hostAt + 1);
     // Nothing from a servers file may reach ssh as one of its options.
     if (destination.front() == '-' || host.empty() || host.front() == '-' ||
-        destination.find_first_of(" \t\r\n'\"") != std::string::npos) {
-        error = "\"" + far.Machine + "\" is not a machine's name";
+        destination.find_first_of(" '\"") != std::string::npos ||
+        std::any_of(destination.begin(), destination.end(), Control)) {
+        error = "\"" + Shown(far.Machine) + "\" is not a machine's name";
         return std::nullopt;
     }
     far.Destination = destination;

@@ -101,6 +101,19 @@ or a quote, is no machine's name: refused, status 2, ssh never started.
   status 2
   ! bitmaskcalc: cannot read 'game"box:x': "game"box" is not a machine's name
   status 2
+
+A control character in a machine's name (an escape that would retitle the
+terminal, a tab) is no machine's name either, and is never shown as itself:
+
+  $ bitmaskcalc explain "$(printf 'game\033]0;owned\007box:x')" 2>&1 | od -An -c | grep -c '033'
+  0
+  [1]
+  $ bitmaskcalc explain "$(printf 'game\tbox:x')"
+  ! bitmaskcalc: cannot read 'game?box:x': "game\x09box" is not a machine's name
+  [2]
+  $ bitmaskcalc explain "$(printf 'game\033[31mbox:x')"
+  ! bitmaskcalc: cannot read 'game?[31mbox:x': "game\x1b[31mbox" is not a machine's name
+  [2]
   $ bitmaskcalc edit --value 8 -- '-oProxyCommand=nc attacker 22:x' dunmerle
   ! bitmaskcalc: cannot edit '-oProxyCommand=nc attacker 22:x': "-oProxyCommand=nc attacker 22" is not a machine's name
   [2]
@@ -566,11 +579,12 @@ other's file read and changed, the command ends.
   four: g_weaponDisable = 0: none (the file cannot tell what a restart brings: cannot read it: "-oProxyCommand=sh" is not a machine's name)
   four: g_forcePowerDisable = 0: none (the file cannot tell what a restart brings: cannot read it: "-oProxyCommand=sh" is not a machine's name)
   four: dmflags = 8: No Fall Damage (the file cannot tell what a restart brings: cannot read it: "-oProxyCommand=sh" is not a machine's name)
-  $ bitmaskcalc apply --persist four dunmerle --value 8 --servers servers.toml
-  four: dmflags = 8, already so: nothing sent
-  ! four: cannot edit '-oProxyCommand=sh:server.cfg': "-oProxyCommand=sh" is not a machine's name
-  ! four: dmflags: the server holds the change, but its file does not: the next restart undoes it
+  $ bitmaskcalc apply --persist four dunmerle --value 24 --servers servers.toml
+  ! bitmaskcalc: --persist: the config of 'four' cannot be edited: "-oProxyCommand=sh" is not a machine's name: nothing sent
+  ! Try 'bitmaskcalc --help' for more information.
   [2]
+  $ holds one dmflags
+  8
   $ holds one dmflags
   8
   $ started
