@@ -40,9 +40,13 @@ asio::awaitable<int> Connect(const Target& target, double timeout, std::string p
     }
     RemoteTiming timing;
     timing.Total = std::chrono::milliseconds(static_cast<long long>(std::llround(timeout * 1000)));
-    // Other bitmaskcalcs on this machine talking to the same server go first.
-    connection.Turn = co_await ServerTurn::Take(address->Host + ":" + std::to_string(address->Port),
-                                                std::chrono::steady_clock::now() + timing.Total, error);
+    // Other bitmaskcalcs on this machine talking to the same server go first:
+    // its turn goes by the address asked, so that a server named by a name and
+    // by its address (localhost, 127.0.0.1) is one turn.
+    std::string turn = connection.Socket->Address();
+    if (turn.empty())
+        turn = address->Host + ":" + std::to_string(address->Port);
+    connection.Turn = co_await ServerTurn::Take(turn, std::chrono::steady_clock::now() + timing.Total, error);
     if (!connection.Turn) {
         connection.Err << connection.Where << error << '\n';
         co_return ServerFailed;

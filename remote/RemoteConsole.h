@@ -59,6 +59,9 @@ public:
     // Turns to the next address the server's name resolved to (round and
     // round); false where there is no other.
     virtual bool NextAddress() { return false; }
+    // The address asked first, as ADDRESS:PORT or [ADDRESS]:PORT, whatever
+    // name the user gave it by; empty where there is none to tell.
+    virtual std::string Address() const { return {}; }
 };
 // Resolves the server's name and opens a socket to it on the loop that
 // executor runs; nothing, with the reason in error, when the name does not

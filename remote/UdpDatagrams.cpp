@@ -160,6 +160,15 @@ public:
         return OpenTo((current_ + 1) % addresses_.size(), ignored);
     }
 
+    std::string Address() const override
+    {
+        asio::ip::address address = addresses_.front().address();
+        if (address.is_v6() && address.to_v6().is_v4_mapped())
+            address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+        const std::string port = ":" + std::to_string(addresses_.front().port());
+        return address.is_v6() ? "[" + address.to_string() + "]" + port : address.to_string() + port;
+    }
+
     void Send(std::string_view payload) override
     {
         if (socket_)

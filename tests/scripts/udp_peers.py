@@ -21,7 +21,8 @@ an address of its own (127.0.0.2, .3, ...): the server's rate limit counts
 each address, so every command the test runs starts with a full allowance.
 Relay modes: plain; drop (the first datagram of the answer to each request
 is lost, the answer to the same request sent again gets through);
-duplicate (every answer twice); reorder (answers held back and sent late,
+droplist:N (of the datagrams that answer a client's cvarlist, the Nth is
+lost, and no other); duplicate (every answer twice); reorder (answers held back and sent late,
 the later first); forge (a forged answer from another port comes first); forgehost (the same from
 another address on the relay's own port).
 Fake modes: slow (answers a read after a second), silent, huge (70 KB for any request), endless (prints that
@@ -62,6 +63,7 @@ def relay(server_port, mode):
     answered = set()
     asked = {}  # client -> the request it sent last
     dropped = set()  # (client, request) whose answer lost a datagram
+    listed = {}  # droplist: client -> datagrams of cvarlist answers it was sent
     next_host = 2
     end = time.time() + LIFETIME
     while time.time() < end:
@@ -87,6 +89,10 @@ def relay(server_port, mode):
                     answered.add(client)
                     if (client, asked.get(client)) not in dropped:
                         dropped.add((client, asked.get(client)))
+                        continue
+                if mode.startswith("droplist:") and b" cvarlist" in asked.get(client, b""):
+                    listed[client] = listed.get(client, 0) + 1
+                    if listed[client] == int(mode.split(":")[1]):
                         continue
                 copies = 2 if mode == "duplicate" else 1
                 if mode == "reorder":
