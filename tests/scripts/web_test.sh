@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser's site: builds it (scripts/build-web), fetches axe-core and
+# The browser's site: builds it (scripts/build-web) into a scratch folder,
+# leaving the user's build/web/ as it was, fetches axe-core and
 # puppeteer-core (which drives Firefox ESR) from the npm registry, then
 # drives Debian's Chromium, WebKitGTK and Firefox ESR over it
 # (tests/web/web_test.py), WebKitGTK on an X server of its own.
@@ -8,10 +9,15 @@ set -uo pipefail
 source_dir=$(realpath "$1")
 print_layout=$2
 bitmaskcalc=$3
-# Published with the release files: stand-ins named as they are, and a file
-# that is none of them, which the front page must not offer.
-downloads=$(mktemp -d)
-trap 'rm -rf "$downloads"' EXIT
+# Built into a folder of the test's own, never the user's build/web/site
+# (which a user may publish), and named from that folder by relative
+# paths, as a user calling the script from elsewhere names them. Published
+# with the release files: stand-ins named as they are, and a file that is
+# none of them, which the front page must not offer.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+downloads="$work/downloads"
+mkdir "$downloads"
 version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
 published=()
 for file in "bitmask-calculators-$version-windows-x64-setup.exe|Windows: the installer (the four calculators and bitmaskcalc, with Start-menu shortcuts)" \
@@ -24,18 +30,28 @@ done
 echo "not a release file" >"$downloads/notes.txt"
 export WEB_DOWNLOADS=$(/usr/bin/python3 -c 'import json, sys
 print(json.dumps([[words, file, content + "\n"] for words, file, content in (a.split("|") for a in sys.argv[1:])]))' "${published[@]}")
-"$source_dir/scripts/build-web" --downloads "$downloads" >/tmp/build-web.$$.log 2>&1 ||
-    { tail -30 /tmp/build-web.$$.log; echo "FAIL: the site's build"; exit 1; }
-rm -f /tmp/build-web.$$.log
-site="$source_dir/build/web/site"
+users_own() { find "$source_dir/build/web/site" "$source_dir/build/web/release" -printf '%p %s %T@\n' 2>/dev/null | sort; }
+before=$(users_own)
+(cd "$work" && "$source_dir/scripts/build-web" --downloads downloads --into out) >"$work/build-web.log" 2>&1 ||
+    { tail -30 "$work/build-web.log"; echo "FAIL: the site's build"; exit 1; }
+site="$work/out/site"
+shell_failures=0
+[ "$(users_own)" = "$before" ] && echo "ok: the user's own site and zip in build/web are left as they were" ||
+    { echo "FAIL: the test's build wrote into the user's build/web/site or build/web/release"; shell_failures=1; }
+# The zip beside the site, of the site as built.
+zipped=$(/usr/bin/python3 -c 'import sys, zipfile
+print("\n".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/")))' \
+    "$work/out/release/bitmask-calculators-$version-web.zip" | LC_ALL=C sort)
+built=$(cd "$work/out" && find site -type f | LC_ALL=C sort)
+[ -n "$built" ] && [ "$zipped" = "$built" ] && echo "ok: the zip beside the site holds the site, file for file" ||
+    { echo "FAIL: the zip in $work/out/release is not of the site"; shell_failures=1; }
 # The downloads are fetched when asked for, never stored for offline use;
 # published without them, the front page offers none.
-shell_failures=0
 grep -q downloads "$site/sw.js" && { echo "FAIL: the service worker stores the downloads"; shell_failures=1; } ||
     echo "ok: the service worker stores no download"
-cp -r "$site" "$downloads/bare-site"
-NODE_PATH=/usr/share/nodejs node "$source_dir/web/frontpage.mjs" "$downloads/bare-site" "$source_dir/web/index.html.in"
-grep -q 'class="downloads"' "$downloads/bare-site/index.html" &&
+cp -r "$site" "$work/bare-site"
+NODE_PATH=/usr/share/nodejs node "$source_dir/web/frontpage.mjs" "$work/bare-site" "$source_dir/web/index.html.in"
+grep -q 'class="downloads"' "$work/bare-site/index.html" &&
     { echo "FAIL: a site without downloads offers some"; shell_failures=1; } ||
     echo "ok: a site published without the programs offers none"
 # axe-core's one file, straight from the npm registry's tarball: no npm needed.
@@ -65,7 +81,7 @@ if [[ " $WEB_ENGINES " == *" firefox "* ]] && [ ! -d "$FIREFOX_NODE_PREFIX/node_
 fi
 # Debian's python, whichever comes first on PATH: Selenium is Debian's.
 xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 "$source_dir/tests/web/web_test.py" \
-    "$source_dir/build/web/site" "$source_dir" "$print_layout" "$bitmaskcalc" $axe
+    "$site" "$source_dir" "$print_layout" "$bitmaskcalc" $axe
 status=$?
 [ -n "$missing" ] && { echo "$missing"; exit 1; }
 [ "$shell_failures" -eq 0 ] || exit 1

@@ -271,7 +271,13 @@ def at_path(browser, path, seconds=30):
 
 
 def open_link(browser, page):
-    """A page opened afresh from a link, not a jump within the page open."""
+    """A page opened afresh from a link, not a jump within the page open.
+    The page open is marked first: a driver that does not wait for a load
+    would otherwise find it still there, ready, and take it for the new one."""
+    try:
+        browser.js("window.stale = true")
+    except Exception:  # a fresh browser's first page, or one going away
+        pass
     browser.goto(base + "index.html")
     browser.goto(base + page)
     loaded(browser)
@@ -345,7 +351,8 @@ def run_addresses(browser):
         program = page.split(".")[0]
         open_link(browser, page)
         problems, _ = expect_shown(browser, f"{browser.name}: {page}", program, set(), first_level(program))
-        check(f"{browser.name}: {page}: nothing shown but the start, and why", (problems, words in note(browser)), ([], True))
+        check(f"{browser.name}: {page}: nothing shown but the start, and why, the address as it was",
+              (problems, words in note(browser), address(browser)), ([], True, page[page.index("#"):]))
 
     # An open page whose address changes (typed, or an in-page link) shows
     # that state; and a note about an address that could not be shown goes
@@ -377,6 +384,15 @@ def run_addresses(browser):
         said = note(browser)
         check(f"{browser.name}: {page}: opens {'as without it, and says why' if undecodable else 'and says nothing'}",
               (problems, "cannot be shown" in said and "%" in said if undecodable else said), ([], True if undecodable else ""))
+        if undecodable:
+            # Left in the address as it was, so a reload says it again.
+            kept = address(browser)
+            browser.js("window.stale = true")
+            browser.reload()
+            loaded(browser)
+            problems, _ = expect_shown(browser, f"{browser.name}: {page} reloaded", "skerrin", ticked, None)
+            check(f"{browser.name}: {page}: the address left as it was, and after a reload the same note",
+                  (kept, address(browser), problems, note(browser)), (f"#{hash_}", f"#{hash_}", [], said))
         press(browser, ids_by_caption(browser)[first], 5, 5)
         total = sum(value_of["skerrin"][caption] for caption in ticked | {first})
         problems, _ = expect_shown(browser, f"{browser.name}: {page} clicked", "skerrin", ticked | {first}, None)
@@ -516,6 +532,15 @@ def run_broken(browser):
     said = settled(browser, "return document.getElementById('note').textContent", "")
     check(f"{browser.name}: a failure once started is said", said.startswith("The calculator stopped (")
           and "a test failure" in said, True)
+    # A promise rejected once started, that nothing handles (a failure in
+    # anything the page awaits): a stop too, said whole. (From a script of
+    # the page's own: Chromium reports no rejection of the driver's scripts.)
+    open_link(browser, "skerrin.html")
+    browser.js("const script = document.createElement('script'); script.type = 'module';"
+               "script.textContent = \"Promise.reject(new Error('a test rejection'));\"; document.head.append(script);")
+    said = settled(browser, "return document.getElementById('note').textContent", "")
+    check(f"{browser.name}: a promise rejected once started is said as a stop", said,
+          "The calculator stopped (Error: a test rejection): the boxes do not count. Reload the page to try again.")
 
 
 def counted(browser):
