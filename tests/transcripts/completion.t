@@ -33,10 +33,12 @@ The commands, and the options that may come before one:
   apply
   pick
   servers
+  serve
   $ offered bitmaskcalc s
   show
   status
   servers
+  serve
   $ offered bitmaskcalc -
   --servers
   --password-file
