@@ -32,3 +32,17 @@ By its name in a servers file of the team's, and a password file:
   ! deaf: no answer from 127.0.0.1:$named to the last request, though it answered before (1.0 s waited in all)
   ! deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status --servers team.toml --password-file pw deaf" shows what it holds now
   [2]
+
+The timeout is the whole wait for a server: where another bitmaskcalc holds
+the server's turn for two of its three seconds, the exchange has the one
+left (said to a tenth, so a second and a bit):
+
+  $ silent nobody
+  $ mkdir -p -m 700 "$XDG_RUNTIME_DIR/bitmaskcalc"
+  $ turn="$XDG_RUNTIME_DIR/bitmaskcalc/server-127.0.0.1_3A$nobody"
+  $ touch "$turn"; chmod 600 "$turn"
+  $ flock "$turn" sleep 2 &
+  $ sleep 0.2
+  $ bitmaskcalc status --timeout 3 127.0.0.1:$nobody
+  ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in 1\.[0-4] s \(is a server running there\?\) (re)
+  [2]
