@@ -4,22 +4,9 @@
 
 #include <shellapi.h>
 
-#include <fstream>
 #include <string>
 
 namespace Serve {
-
-namespace {
-
-std::wstring Wide(const std::string& text)
-{
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size - 1 : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
-    return wide;
-}
-
-}  // namespace
 
 std::string OpenInBrowser(const std::string& address)
 {
@@ -31,12 +18,15 @@ std::string OpenInBrowser(const std::string& address)
     std::wstring page = path;
     DeleteFileW(path);
     page += L".html";
-    {
-        std::ofstream out(page, std::ios::binary);
-        out << RedirectPage(address);
-        if (!out)
-            return "cannot write the page that opens it";
-    }
+    const std::string text = RedirectPage(address);
+    const HANDLE file = CreateFileW(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "cannot write the page that opens it";
+    DWORD written = 0;
+    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+    CloseHandle(file);
+    if (!whole)
+        return "cannot write the page that opens it";
     const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (started <= 32)
         return "Windows found no browser to open it";

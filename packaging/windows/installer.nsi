@@ -53,6 +53,8 @@ Section
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
     !insertmacro CalculatorShortcuts
+    ; The servers page, in a console window of its own: closing it ends the page.
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Game servers.lnk" "$INSTDIR\bitmaskcalc.exe" "serve --open"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The bitmask calculators developers"
@@ -67,6 +69,7 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     !insertmacro RemoveCalculators
+    Delete "$SMPROGRAMS\${PRODUCT}\Game servers.lnk"
     RMDir "$SMPROGRAMS\${PRODUCT}"
     Delete "$INSTDIR\bitmaskcalc.exe"
     Delete "$INSTDIR\LICENSE.txt"

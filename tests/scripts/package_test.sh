@@ -44,7 +44,7 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-pl
     grep -q "Depends:.*$library" <<<"$info" || fail "no dependency on $library"
 done
 grep -q "^Recommends: qt6-wayland$" <<<"$info" || fail "qt6-wayland not recommended"
-grep -q "^Suggests: bitmaskcalc$" <<<"$info" || fail "bitmaskcalc not suggested"
+grep -q "^Depends: bitmaskcalc (= 1.0.0)," <<<"$info" || fail "the windows' package needs bitmaskcalc for its Game servers entry: $info"
 
 root="$work/windows"
 dpkg-deb -x "$deb" "$root"
@@ -66,6 +66,12 @@ for i in "${!programs[@]}"; do
     QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/$program" >/dev/null 2>&1
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
 done
+
+# The servers page in the menu: bitmaskcalc serve in a terminal window of its own.
+desktop="$root/usr/share/applications/net.bitmaskcalc.GameServers.desktop"
+desktop-file-validate "$desktop" || fail "$desktop"
+grep -q "^Name=Game servers$" "$desktop" && grep -q "^Exec=bitmaskcalc serve --open$" "$desktop" &&
+    grep -q "^Terminal=true$" "$desktop" && echo "ok: the Game servers entry" || fail "$desktop: $(cat "$desktop")"
 
 # The companion alone: what a headless server installs, with no toolkit, X or fonts.
 deb="$packages/bitmaskcalc_1.0.0_amd64.deb"

@@ -72,6 +72,21 @@ check "bitmaskcalc.exe status: each server's dmflags" "$(tr -d '\r' <"$work/stat
 grep -q "2 of 3 servers done; failed: 127.0.0.1:9 (no answer" "$work/status.err" &&
     echo "ok: bitmaskcalc.exe status: the dead address said" || fail "$(cat "$work/status.err")"
 
+# The servers page from bitmaskcalc.exe: it starts, answers with the token
+# alone, and streams a server's status read over Winsock.
+printf '[servers.new]\naddress = "127.0.0.1:%s"\n' "$new_port" >"$work/page.toml"
+(cd "$work" && BITMASKCALC_RCON_PASSWORD=wine-test exec wine "$build/cli/bitmaskcalc.exe" serve --servers page.toml \
+    --listen 127.0.0.1:0) >"$work/serve.out" 2>"$work/serve.err" &
+serve_pid=$!
+for _ in $(seq 120); do [ -s "$work/serve.out" ] && break; sleep 0.5; done
+page=$(tr -d '\r' <"$work/serve.out" | sed -n 's/^bitmaskcalc serve: //p')
+origin=${page%/?token=*}
+check "bitmaskcalc.exe serve: without the token" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/api/v1/servers")" 403
+curl -sN "$origin/api/v1/status?token=${page#*token=}" >"$work/serve.events"
+grep -qF '"dmflags"' "$work/serve.events" && grep -qF '"summary":"1 of 1 servers done"' "$work/serve.events" &&
+    echo "ok: bitmaskcalc.exe serve: a server's status streamed" || fail "serve: $(cat "$work/serve.events" "$work/serve.err")"
+kill "$serve_pid" 2>/dev/null; wait "$serve_pid" 2>/dev/null
+
 # Who may read a file that holds a password, judged from its access list as
 # Windows' OpenSSH judges a key: first on lists built by the test, then on a
 # real file, whose list Wine makes from its mode (644: Everyone may read).
@@ -218,7 +233,7 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BitmaskCalculators
 wine "$release" /S
 check "installed programs" "$(cd "$installed" 2>/dev/null && ls | tr '\n' ' ')" \
     "LICENSE.txt README.txt bitmaskcalc.exe dunmerle.exe pallowen.exe skerrin.exe tolvane.exe uninstall.exe "
-check "Start-menu shortcuts" "$(cd "$menu" 2>/dev/null && ls | tr '\n' ' ')" "Dunmerle.lnk Pallowen.lnk Skerrin.lnk Tolvane.lnk "
+check "Start-menu shortcuts" "$(cd "$menu" 2>/dev/null && ls | tr '\n' ' ')" "Dunmerle.lnk Game servers.lnk Pallowen.lnk Skerrin.lnk Tolvane.lnk "
 wine reg query "$key" /v QuietUninstallString 2>/dev/null | grep -q 'uninstall.exe" /S' &&
     echo "ok: uninstall entry" || fail "no uninstall entry"
 check "the installed companion runs" "$(wine "C:\\Program Files\\Bitmask calculators\\bitmaskcalc.exe" encode skerrin blaster)" \
