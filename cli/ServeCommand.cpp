@@ -204,22 +204,26 @@ private:
         const std::vector<Target>& targets = *named.Targets;
         int worst = Fleet::Done;
         std::vector<std::string> failed;
-        for (std::size_t left = targets.size(); left > 0; --left) {
+        for (std::size_t left = targets.size(); left > 0;) {
             while (waiting->Ended.empty()) {
                 waiting->Wake.expires_at(asio::steady_timer::time_point::max());
                 asio::error_code woken;
                 co_await waiting->Wake.async_wait(asio::redirect_error(asio::use_awaitable, woken));
             }
-            Fleet::ServerEnded ended = std::move(waiting->Ended.front());
-            waiting->Ended.pop_front();
-            const Target& target = targets[ended.Index];
-            worst = std::max(worst, ended.Status);
-            if (ended.Status == Fleet::ServerFailed)
-                failed.push_back(ShownText(target.Shown) + " (" + Fleet::WhyFailed(ended.Err, target) + ")");
-            const json event = {{"version", 1},       {"server", target.Shown},       {"status", ended.Status},
-                                {"record", ended.Record}, {"out", Lines(ended.Out)}, {"err", Lines(ended.Err)}};
+            std::vector<std::pair<std::string, std::string>> events;
+            for (; !waiting->Ended.empty(); --left) {
+                Fleet::ServerEnded ended = std::move(waiting->Ended.front());
+                waiting->Ended.pop_front();
+                const Target& target = targets[ended.Index];
+                worst = std::max(worst, ended.Status);
+                if (ended.Status == Fleet::ServerFailed)
+                    failed.push_back(ShownText(target.Shown) + " (" + Fleet::WhyFailed(ended.Err, target) + ")");
+                const json event = {{"version", 1},          {"server", target.Shown},  {"status", ended.Status},
+                                    {"record", ended.Record}, {"out", Lines(ended.Out)}, {"err", Lines(ended.Err)}};
+                events.emplace_back("server", Dumped(event));
+            }
             // A browser that went away takes nothing from the servers' work.
-            if (!co_await reply.Event("server", Dumped(event)))
+            if (!co_await reply.Events(events))
                 co_return;
         }
         std::string summary = std::to_string(targets.size() - failed.size()) + " of " + std::to_string(targets.size()) +
@@ -248,12 +252,15 @@ private:
             co_return;
         }
         auto kept = std::make_shared<Named>(std::move(*named));
-        co_await Stream(reply, *kept, [kept](const Target& target, const Voice& voice, json* record) {
+        // Named, not a temporary of the co_await: GCC 12 destroys such a
+        // lambda's captures twice.
+        Fleet::ServerJob job = [kept](const Target& target, const Voice& voice, json* record) {
             const std::size_t i = static_cast<std::size_t>(&target - kept->Targets->data());
             if (!kept->Given.Errors[i].empty())
                 return FailedBefore(kept->Given.Errors[i], voice);
             return StatusOfOne(kept->Options, target, kept->Given.Given[i], true, record, voice);
-        });
+        };
+        co_await Stream(reply, *kept, std::move(job));
     }
 
     asio::awaitable<void> Apply(const Request& request, Reply& reply) const
@@ -319,7 +326,7 @@ private:
             co_await Refused(reply, error);
             co_return;
         }
-        co_await Stream(reply, applying->Servers, [applying](const Target& target, const Voice& voice, json*) {
+        Fleet::ServerJob job = [applying](const Target& target, const Voice& voice, json*) {
             const std::size_t i = static_cast<std::size_t>(&target - applying->Servers.Targets->data());
             const std::optional<std::string>& password = applying->Servers.Given.Given[i];
             if (!password)
@@ -327,7 +334,8 @@ private:
                                                                               : applying->Servers.Given.Errors[i],
                                     voice);
             return ApplyOnOne(applying->Request, target, *applying->Made, *password, voice);
-        });
+        };
+        co_await Stream(reply, applying->Servers, std::move(job));
     }
 
     // A password typed into the page, for a server that has none from the

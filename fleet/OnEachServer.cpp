@@ -195,7 +195,7 @@ std::string WhyFailed(const std::string& complaints, const Target& target)
     return Reason(complaints, ShownText(target.Shown) + ": ");
 }
 
-asio::awaitable<int> FailedBefore(const std::string& error, const Voice& voice)
+asio::awaitable<int> FailedBefore(std::string error, const Voice& voice)
 {
     voice.Err << "bitmaskcalc: " << error << '\n';
     co_return ServerFailed;

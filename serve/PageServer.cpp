@@ -11,6 +11,7 @@
 #include <asio/write.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <iostream>
@@ -114,6 +115,19 @@ std::string Json(const std::string& error)
     return nlohmann::json{{"version", 1}, {"error", error}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// An event as server-sent events write it: each line of its data on a
+// data: line of its own, a blank line after.
+std::string EventText(const std::string& name, const std::string& data)
+{
+    std::string event = "event: " + name + "\n";
+    for (std::size_t start = 0; start <= data.size();) {
+        const std::size_t end = std::min(data.find('\n', start), data.size());
+        event += "data: " + data.substr(start, end - start) + "\n";
+        start = end + 1;
+    }
+    return event + "\n";
+}
+
 class SocketReply final : public Reply {
 public:
     SocketReply(tcp::socket& socket, const Request& request) : socket_(socket), request_(request) {}
@@ -143,14 +157,15 @@ public:
 
     asio::awaitable<bool> Event(const std::string& name, const std::string& data) override
     {
-        std::string event = "event: " + name + "\n";
-        for (std::size_t start = 0; start <= data.size();) {
-            const std::size_t end = std::min(data.find('\n', start), data.size());
-            event += "data: " + data.substr(start, end - start) + "\n";
-            start = end + 1;
-        }
-        event += "\n";
-        co_return co_await WriteText(event);
+        co_return co_await WriteText(EventText(name, data));
+    }
+
+    asio::awaitable<bool> Events(const std::vector<std::pair<std::string, std::string>>& events) override
+    {
+        std::string text;
+        for (const auto& [name, data] : events)
+            text += EventText(name, data);
+        co_return co_await WriteText(text);
     }
 
     bool Answered() const { return answered_; }

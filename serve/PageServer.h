@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Serve {
@@ -30,6 +31,8 @@ public:
     // The stream's head, then its events; false once the browser has gone.
     virtual asio::awaitable<bool> StartEvents() = 0;
     virtual asio::awaitable<bool> Event(const std::string& name, const std::string& data) = 0;
+    // Several at once, in one write: servers that end together cost one.
+    virtual asio::awaitable<bool> Events(const std::vector<std::pair<std::string, std::string>>& events) = 0;
 };
 
 using Handler = std::function<asio::awaitable<void>(const Request& request, Reply& reply)>;
