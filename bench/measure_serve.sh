@@ -35,7 +35,7 @@ address=$(sed 's/^bitmaskcalc serve: //' "$work/serve.out")
 origin=${address%/?token=*}
 token=${address#*token=}
 sleep 1
-cat "$work/serve.err" >&2; idle=$(awk '/^VmRSS/ { print $2 }' "/proc/$serve/status")
+idle=$(awk '/^VmRSS/ { print $2 }' "/proc/$serve/status")
 
 seconds() { /usr/bin/python3 -c 'import sys, time; print(f"{time.monotonic():.4f}")'; }
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
