@@ -52,6 +52,8 @@ print(f"ok: {links} links of {len(pages)} pages lead somewhere")
 tests = root / "tests"
 cmake = (tests / "CMakeLists.txt").read_text(encoding="utf-8")
 ctest = set(re.findall(r"add_(?:system_|calculator_)?test\((?:NAME )?(\w+)", cmake))
+# One CTest a transcript, named after its file.
+ctest |= {"transcript_" + path.stem for path in (tests / "transcripts").glob("*.t")}
 sources = "\n".join(p.read_text(encoding="utf-8", errors="replace")
                     for p in tests.rglob("*") if p.is_file() and p.suffix in (".cpp", ".py", ".sh", ".mjs"))
 named = 0
