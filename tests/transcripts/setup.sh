@@ -56,11 +56,14 @@ server() {  # NAME DIALECT PASSWORD [VAR=VALUE...]
     printf -v "$name" %s "$port"
     echo 0 >"$TESTTMP/.servers/$name.seen"
     echo "$password" >"$TESTTMP/.servers/$name.password"
+    local pid=$!
     for _ in $(seq 100); do
         $peers_py ask "$port" 127.0.0.99 getinfo >/dev/null 2>&1 && { sent "$name" >/dev/null; return 0; }
+        # A server that ended (a bad argument) is said at once, not waited for.
+        kill -0 "$pid" 2>/dev/null || break
         sleep 0.05
     done
-    echo "server $name did not start"
+    echo "server $name did not start: $(tail -3 "$TESTTMP/.servers/$name.log")"
     return 1
 }
 
