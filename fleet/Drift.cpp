@@ -7,6 +7,8 @@
 #include "FarPath.h"
 #include "FileToEdit.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -28,7 +30,9 @@ FileSetting FileSettingOf(const std::string& path, const VariableMatch& variable
     } else {
         local.open(PathOf(path), std::ios::binary);
         if (!local) {
-            setting.Unknown = "cannot read it";
+            // The system's own words: a typo in the path reads as one.
+            const int why = errno;
+            setting.Unknown = "cannot read it" + (why != 0 ? ": " + std::string(std::strerror(why)) : std::string());
             return setting;
         }
     }
@@ -92,10 +96,14 @@ nlohmann::json DriftRecord(const FileSetting& setting, std::uint32_t live)
     const Restart restart = AtRestart(setting, live, sets);
     nlohmann::json record = {{"path", setting.Path}};
     record["line"] = setting.Line ? nlohmann::json(setting.Line) : nlohmann::json(nullptr);
-    record["value"] = sets ? nlohmann::json(*sets) : setting.Value ? nlohmann::json(*setting.Value) : nlohmann::json(nullptr);
+    // A value as a number wherever it is one, also where the file cannot tell
+    // whether the server reads it.
+    const std::optional<std::uint32_t> value = sets ? sets : setting.Value ? ParseValue(*setting.Value) : std::nullopt;
+    record["value"] = value ? nlohmann::json(*value) : setting.Value ? nlohmann::json(*setting.Value) : nlohmann::json(nullptr);
+    // Whether a restart brings another value back: null where the file
+    // cannot tell, and why in "unknown".
+    record["differs"] = restart == Restart::Unknown ? nlohmann::json(nullptr) : nlohmann::json(restart != Restart::Keeps);
     if (restart == Restart::Unknown)
         record["unknown"] = setting.Unknown;
-    else
-        record["differs"] = restart != Restart::Keeps;
     return record;
 }

@@ -87,14 +87,14 @@ not there cannot tell, each in its words. None of these is a failure.
   zero: dmflags = 0: none
   wide: dmflags = 8: No Fall Damage (the file cannot tell what a restart brings: line 1: the file is UTF-16 text (its byte-order mark says so), not read: save it as UTF-8 or ASCII)
   marked: dmflags = 8: No Fall Damage (the file cannot tell what a restart brings: line 1: the setting follows a UTF-8 byte-order mark: whether the server reads it depends on how it treats those bytes (save the file without the mark))
-  typo: dmflags = 8: No Fall Damage (the file cannot tell what a restart brings: cannot read it)
+  typo: dmflags = 8: No Fall Damage (the file cannot tell what a restart brings: cannot read it: No such file or directory)
   ! 8 of 8 servers done
 
 In --json, each finding's file record: its path, the line and value that
 set it (null where none does), and whether a restart brings another value
 back, or why the file cannot tell.
 
-  $ bitmaskcalc status --servers servers.toml same,differs,empty,unset,zero,wide,typo --json
+  $ bitmaskcalc status --servers servers.toml same,differs,empty,unset,zero,wide,marked,typo --json
   {
     "servers": [
       {
@@ -203,6 +203,7 @@ back, or why the file cannot tell.
               "No Fall Damage"
             ],
             "file": {
+              "differs": null,
               "line": null,
               "path": "wide.cfg",
               "unknown": "line 1: the file is UTF-16 text (its byte-order mark says so), not read: save it as UTF-8 or ASCII",
@@ -223,9 +224,31 @@ back, or why the file cannot tell.
               "No Fall Damage"
             ],
             "file": {
+              "differs": null,
+              "line": 1,
+              "path": "marked.cfg",
+              "unknown": "line 1: the setting follows a UTF-8 byte-order mark: whether the server reads it depends on how it treats those bytes (save the file without the mark)",
+              "value": 8
+            },
+            "unknown_bits": [],
+            "value": 8,
+            "variable": "dmflags"
+          }
+        ],
+        "server": "marked"
+      },
+      {
+        "findings": [
+          {
+            "calculator": "dunmerle",
+            "captions": [
+              "No Fall Damage"
+            ],
+            "file": {
+              "differs": null,
               "line": null,
               "path": "nosuch/typo.cfg",
-              "unknown": "cannot read it",
+              "unknown": "cannot read it: No such file or directory",
               "value": null
             },
             "unknown_bits": [],
@@ -237,7 +260,7 @@ back, or why the file cannot tell.
       }
     ]
   }
-  ! 7 of 7 servers done
+  ! 8 of 8 servers done
 
 Each was asked for its public status alone, once a command:
 
