@@ -71,7 +71,11 @@ int Failed(const Connection& connection, RemoteOutcome outcome, std::string_view
     switch (outcome) {
     case RemoteOutcome::NoAnswer:
         // The time really waited, and never "no answer" from a server that answered.
-        message = connection.Console->Heard()
+        message = connection.Console->PacedOut()
+                      ? "the time given ran out before the server's pace let the next request go (a server takes "
+                        "only so many a second): it was not sent (" +
+                            Seconds(connection.Console->Waited()) + " s waited in all; a longer --timeout leaves room)"
+                  : connection.Console->Heard()
                       ? "no answer from " + host + " to the last request, though it answered before (" +
                             Seconds(connection.Console->Waited()) + " s waited in all)"
                       : "no answer from " + host + " in " + Seconds(connection.Console->Waited()) + " s (is a server running there?)";

@@ -164,9 +164,13 @@ template <class Judge>
 asio::awaitable<RemoteOutcome> RemoteConsole::Ask(std::string request, bool console, bool once, Judge judge)
 {
     const std::string payload = "\xff\xff\xff\xff" + request;
-    for (;;) {
-        if (!co_await WaitForPace(console))
+    pacedOut_ = false;
+    for (bool tried = false;; tried = true) {
+        if (!co_await WaitForPace(console)) {
+            // Never sent at all: no silence of the server's to report.
+            pacedOut_ = !tried;
             break;
+        }
         co_await Drain();
         datagrams_.Send(payload);
         const Clock::time_point sent = Clock::now();

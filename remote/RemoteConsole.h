@@ -112,6 +112,10 @@ public:
     bool TimeLeft() const;
     // Whether the server has answered any request yet, and the time waited since the start.
     bool Heard() const { return heard_; }
+    // Whether the last NoAnswer came of the server's pace, not of its
+    // silence: the request was due only after the time given ran out, so
+    // it was never sent.
+    bool PacedOut() const { return pacedOut_; }
     std::chrono::steady_clock::duration Waited() const;
     Dialects Speaks() const { return pacer_.Learned(); }
 
@@ -135,5 +139,6 @@ private:
     PaceRecord ownRecord_;
     Pacer pacer_;
     bool heard_ = false;
+    bool pacedOut_ = false;
     std::chrono::steady_clock::duration trip_{};
 };

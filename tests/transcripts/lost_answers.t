@@ -46,3 +46,18 @@ left (said to a tenth, so a second and a bit):
   $ bitmaskcalc status --timeout 3 127.0.0.1:$nobody
   ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in 1\.[0-4] s \(is a server running there\?\) (re)
   [2]
+
+A request the server's pace holds back past the time given is never sent,
+and said so, not as a silence of the server's: the console requests of a
+few commands in a row use its allowance (9 at once, then one a second),
+so the next one is due a second on, after the half second given.
+
+  $ server paced maintained-new secret
+  $ for _ in 1 2 3 4 5 6; do BITMASKCALC_RCON_PASSWORD=secret bitmaskcalc status 127.0.0.1:$paced >/dev/null; done
+  $ sent paced >/dev/null
+  $ BITMASKCALC_RCON_PASSWORD=secret bitmaskcalc status --timeout 0.5 127.0.0.1:$paced
+  ! 127\.0\.0\.1:\$paced: the time given ran out before the server's pace let the next request go \(a server takes only so many a second\): it was not sent \(0\.[0-9] s waited in all; a longer --timeout leaves room\) (re)
+  [2]
+  $ sent paced | grep -c rcon
+  0
+  [1]
