@@ -2,32 +2,60 @@
 
 #include "EditedFile.h"
 #include "HiddenInput.h"
-#include "Reading.h"
 #include "ServerAnswers.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace Fleet {
 
 namespace {
 
+// A file as the words name it: whole, however long, in quotes a POSIX shell
+// takes as they are, so that the command a message gives runs as shown. A
+// control character goes outside the quotes as '?', which the shell matches
+// to it, and the terminal never shows it.
+std::string FileWord(const std::string& path)
+{
+    // "./" keeps a name that starts with '-' from being read as an option.
+    std::string word = path.starts_with('-') ? "'./" : "'";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\'')
+            word += "'\\''";
+        else if (byte < 0x20 || byte == 0x7f)
+            word += "'?'";
+        else
+            word += c;
+    }
+    return word + "'";
+}
+
 // A password file's first line (its line end, LF or CRLF, left out), where
 // it is the user's alone to read.
 std::optional<std::string> FirstLine(const std::string& path, std::string& error)
 {
+    const std::string shown = FileWord(path);
+    std::error_code failure;
+    if (std::filesystem::is_directory(PathOf(path), failure)) {
+        error = "cannot read the password file " + shown + ": it is a directory";
+        return std::nullopt;
+    }
     std::ifstream file(PathOf(path), std::ios::binary);
     std::string line;
     if (!file || !std::getline(file, line)) {
-        error = "cannot read the password file " + QuotedText(path);
+        // A file that reads, but holds nothing, is not one that cannot be read.
+        error = file.is_open() && !file.bad() ? "the password file " + shown + " is empty"
+                                              : "cannot read the password file " + shown;
         return std::nullopt;
     }
     if (line.ends_with('\r'))
         line.pop_back();
     // As ssh refuses a key that others may read: the password is theirs too.
-    if (const auto others = OthersWhoMayRead(path, QuotedText(path))) {
-        error = "the password file " + QuotedText(path) + " may be read by " + others->Who + ": " + others->Remedy;
+    if (const auto others = OthersWhoMayRead(path, shown)) {
+        error = "the password file " + shown + " may be read by " + others->Who + ": " + others->Remedy;
         return std::nullopt;
     }
     return line;

@@ -120,6 +120,9 @@ std::optional<std::map<std::string, std::string>> PersonalPasswords(const std::s
     std::error_code failure;
     if (path.empty() || !std::filesystem::exists(PathOf(path), failure))
         return std::nullopt;
+    // A folder opens as a file that reads as nothing: no passwords, unsaid.
+    if (std::filesystem::is_directory(PathOf(path), failure))
+        throw Mistake{"cannot read the passwords file " + path + ": it is a directory"};
     std::ifstream in(PathOf(path), std::ios::binary);
     if (!in)
         throw Mistake{"cannot read the passwords file " + path};
@@ -183,7 +186,9 @@ ServersFile Read(const std::string& path, const std::string& text, const std::op
             const toml::table* table = value.as_table();
             if (!table)
                 Wrong(path, value.source(), "servers." + name + " is a table: [servers." + name + "]");
-            if (name.empty() || name.find_first_of(" ,@:[].") != std::string::npos)
+            if (name.empty())
+                Wrong(path, value.source(), "servers.\"\": a server's name is empty");
+            if (name.find_first_of(" ,@:[].") != std::string::npos)
                 Wrong(path, value.source(), "servers." + name + ": a server's name holds no blank, ',', '@', ':', '.' or brackets");
             Found& read = entries.emplace_back(table->source().begin.line);
             ReadServer(path, name, *table, read.Entry, read.Password);
@@ -236,8 +241,13 @@ std::string DefaultPasswordsFile()
 
 bool NeedsServersFile(const std::vector<std::string>& words)
 {
+    // Each of the servers a word joins by ',': addresses joined need no file either.
     return std::ranges::any_of(words, [](const std::string& word) {
-        return word.find_first_of(",@") != std::string::npos || !LooksLikeAddress(word);
+        std::stringstream parts(word);
+        for (std::string part; std::getline(parts, part, ',');)
+            if (!part.empty() && (part.starts_with('@') || !LooksLikeAddress(part)))
+                return true;
+        return false;
     });
 }
 
@@ -254,6 +264,11 @@ std::optional<ServersFile> ReadServersFile(const std::string& path, bool mustExi
         ServersFile none;
         none.Path = path;
         return none;
+    }
+    // A folder opens as a file that reads as nothing: never an empty servers file.
+    if (std::filesystem::is_directory(PathOf(path), failure)) {
+        error = "cannot read the servers file " + path + ": it is a directory";
+        return std::nullopt;
     }
     std::ifstream in(PathOf(path), std::ios::binary);
     if (!in) {

@@ -125,8 +125,8 @@ environment; relative or absolute.
   $ sent pwf >/dev/null
 
 A password file that others may read (as the usual umask leaves it), one
-that is not there, and one whose first line is empty: refused, nothing
-sent.
+that is not there, a folder, one that is empty and one whose first line is
+empty: refused, nothing sent.
 
   $ printf 's3cret\n' >open.pw
   $ chmod 644 open.pw
@@ -140,11 +140,44 @@ sent.
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file none.pw
   ! bitmaskcalc: cannot read the password file 'none.pw'
   [2]
+  $ mkdir folder.pw
+  $ bitmaskcalc status 127.0.0.1:$pwf --password-file folder.pw
+  ! bitmaskcalc: cannot read the password file 'folder.pw': it is a directory
+  [2]
+  $ : >empty.pw
+  $ chmod 600 empty.pw
+  $ bitmaskcalc status 127.0.0.1:$pwf --password-file empty.pw
+  ! bitmaskcalc: the password file 'empty.pw' is empty
+  [2]
   $ printf '\ns3cret\n' >blank.pw
   $ chmod 600 blank.pw
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file blank.pw
   ! bitmaskcalc: the remote console password is empty
   [2]
+  $ sent pwf
+
+The file is named whole, however long, and the command that stops others
+reading it runs as it is shown, whatever the name holds: a blank, a quote,
+a '-' first, a tab (shown as '?', which the shell matches to it).
+
+  $ mkdir "$TESTTMP/a folder whose name is long enough to be cut short"
+  $ names=("$TESTTMP/a folder whose name is long enough to be cut short/it's mine.pw" -dash.pw "$(printf 'tab\tname.pw')")
+  $ for name in "${names[@]}"; do
+  >     printf 's3cret\n' >"$name"
+  >     chmod 644 -- "$name"
+  >     bitmaskcalc status 127.0.0.1:$pwf --password-file="$name"
+  > done
+  ! bitmaskcalc: the password file '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw' may be read by others: chmod go-rwx '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw'
+  ! bitmaskcalc: the password file './-dash.pw' may be read by others: chmod go-rwx './-dash.pw'
+  ! bitmaskcalc: the password file 'tab'?'name.pw' may be read by others: chmod go-rwx 'tab'?'name.pw'
+  [2]
+  $ for name in "${names[@]}"; do
+  >     command bitmaskcalc status 127.0.0.1:$pwf --password-file="$name" 2>&1 | sed -n 's/.*: chmod /chmod /p' | sh
+  >     stat -c %A -- "$name"
+  > done
+  -rw-------
+  -rw-------
+  -rw-------
   $ sent pwf
 
 The servers file's own [passwords] (the file mine alone), before the
@@ -246,6 +279,11 @@ beside the default servers file, holds them, and only I may read it.
   > password = "community"
   > EOF
   $ chmod 644 team/shared.toml
+  $ mkdir "$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
+  $ bitmaskcalc status --servers team/shared.toml siege
+  ! bitmaskcalc: cannot read the passwords file $TESTTMP/.config/bitmaskcalc/passwords.toml: it is a directory
+  [2]
+  $ rmdir "$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
   $ printf '[passwords]\ncommunity = "s3cret"\n' >"$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
   $ bitmaskcalc status --servers team/shared.toml siege
   ! bitmaskcalc: the passwords file $TESTTMP/.config/bitmaskcalc/passwords.toml may be read by others: chmod go-rwx $TESTTMP/.config/bitmaskcalc/passwords.toml

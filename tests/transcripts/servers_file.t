@@ -22,6 +22,17 @@ default file.
   ! Try 'bitmaskcalc --help' for more information.
   [2]
 
+A folder in the default file's place is no empty file: it cannot be read.
+
+  $ mkdir "$mine"
+  $ bitmaskcalc status @all
+  ! bitmaskcalc: cannot read the servers file $TESTTMP/.config/bitmaskcalc/servers.toml: it is a directory
+  [2]
+  $ bitmaskcalc servers --names
+  ! bitmaskcalc: cannot read the servers file $TESTTMP/.config/bitmaskcalc/servers.toml: it is a directory
+  [2]
+  $ rmdir "$mine"
+
 The default file, three servers in two groups:
 
   $ cat >"$mine" <<EOF
@@ -176,6 +187,13 @@ A file named by --servers must be there, and be a file that reads:
   $ bitmaskcalc status --servers socket.toml @all
   ! bitmaskcalc: cannot read the servers file socket.toml
   [2]
+  $ mkdir folder.toml
+  $ bitmaskcalc status --servers folder.toml @all
+  ! bitmaskcalc: cannot read the servers file folder.toml: it is a directory
+  [2]
+  $ bitmaskcalc servers --servers folder.toml
+  ! bitmaskcalc: cannot read the servers file folder.toml: it is a directory
+  [2]
 
 Each mistake, refused by servers (and so by completion) and by the
 commands that talk to servers, with FILE:LINE:COLUMN and the key:
@@ -183,6 +201,9 @@ commands that talk to servers, with FILE:LINE:COLUMN and the key:
   $ mistake() { printf '%s\n' "$@" >bad.toml; bitmaskcalc servers --servers bad.toml; }
   $ mistake '[servers."eu.paris"]' 'address = "127.0.0.1:1"'
   ! bitmaskcalc: bad.toml:1:1: servers.eu.paris: a server's name holds no blank, ',', '@', ':', '.' or brackets
+  [2]
+  $ mistake '[servers.""]' 'address = "127.0.0.1:1"'
+  ! bitmaskcalc: bad.toml:1:1: servers."": a server's name is empty
   [2]
   $ mistake '[servers.eu.paris]' 'address = "127.0.0.1:1"'
   ! bitmaskcalc: bad.toml:1:13: unknown key servers.eu.paris (a server has address, groups, password, password-file, config)
@@ -330,12 +351,16 @@ its name, with nothing sent:
   $ sent ffa
   $ sent duel
 
-but never an address alone, which needs no servers file; nor another file
-named by --servers.
+but never an address alone, which needs no servers file (several in one
+word joined by ',' too); nor another file named by --servers.
 
   $ bitmaskcalc status 127.0.0.1:$ffa
   127.0.0.1:$ffa: dmflags = 8: No Fall Damage
   $ bitmaskcalc status 127.0.0.1:$ffa localhost:$duel
+  127.0.0.1:$ffa: dmflags = 8: No Fall Damage
+  localhost:$duel: dmflags = 16: Fixed FOV
+  ! 2 of 2 servers done
+  $ bitmaskcalc status 127.0.0.1:$ffa,localhost:$duel,
   127.0.0.1:$ffa: dmflags = 8: No Fall Damage
   localhost:$duel: dmflags = 16: Fixed FOV
   ! 2 of 2 servers done
