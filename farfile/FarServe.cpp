@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -29,9 +30,27 @@ json Refused(const std::string& why)
     return {{"ok", false}, {"error", why}};
 }
 
+// scp reads HOST: as the login's home: a folder, which no file names.
+constexpr const char* EmptyPath = "an empty path names the login's home, a folder, not a file";
+
+// Why it ends, on standard error: where the session is lost, the desk shows
+// its last line. What came may hold any bytes: no control character shown.
+int Ended(const std::string& why)
+{
+    std::string shown;
+    for (const char c : why)
+        shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    std::cerr << "bitmaskcalc far: " << shown << std::endl;
+    return 2;
+}
+
 void Read(const std::string& path, std::ostream& out)
 {
     std::error_code error;
+    if (path.empty()) {
+        Far::Send(out, Refused(EmptyPath));
+        return;
+    }
     const std::filesystem::path named = FarPathNamed(path);
     if (std::filesystem::is_directory(named, error)) {
         Far::Send(out, Refused("it is a directory"));
@@ -65,6 +84,10 @@ void Read(const std::string& path, std::ostream& out)
 void Write(const std::string& path, const std::string& was, const std::string& now, std::ostream& out)
 {
     EditedFile edited;
+    if (path.empty()) {
+        Far::Send(out, Refused(EmptyPath));
+        return;
+    }
     if (const std::string reason = edited.Open(FarPathNamed(path)); !reason.empty()) {
         Far::Send(out, Refused(reason));
         return;
@@ -91,7 +114,8 @@ int ServeFarFiles(int interface, std::istream& in, std::ostream& out, const std:
 {
     Far::Send(out, {{"bitmaskcalc-far", {Far::Interface}}, {"version", version}});
     if (interface != Far::Interface)
-        return 2;
+        return Ended("interface " + std::to_string(interface) + " is not one this side speaks (it speaks " +
+                     std::to_string(Far::Interface) + ")");
     json request;
     std::vector<std::string> blocks;
     std::string error;
@@ -108,8 +132,8 @@ int ServeFarFiles(int interface, std::istream& in, std::ostream& out, const std:
             Far::Send(out, Refused("a request this side does not know"));
         }
         if (!out)
-            return 2;
+            return Ended("its answer could not be written");
     }
     // The desk closes its side when done; a request cut short is never made.
-    return error == "it ended" ? 0 : 2;
+    return error == "it ended" ? 0 : Ended(error);
 }

@@ -164,7 +164,8 @@ host key that changed, a login without bitmaskcalc.
 What answers as bitmaskcalc there may not be this one's far side: one from
 before there was any (no far command), one that speaks only an older
 interface, or only newer ones, something else, one that refuses without
-saying why, one whose connection goes.
+saying why, one whose connection goes, one that ends at what it was sent
+(its words shown).
 
   $ far_side() {  # MACHINE SCRIPT: what that login runs as bitmaskcalc
   >     machine "$1"
@@ -179,7 +180,8 @@ saying why, one whose connection goes.
   $ far_side strangebox "echo '{\"hello\": \"world\"}'"
   $ far_side refuserbox "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do echo '{\"ok\": false}'; done"
   $ far_side dropbox "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; read -r line; echo 'Connection to dropbox closed by remote host.' >&2; exit 255"
-  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox; do
+  $ far_side junkbox "printf 'junk\\n' | \"\$BITMASKCALC\" \"\$@\""
+  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox junkbox; do
   >     bitmaskcalc explain "$machine:server.cfg"; echo "status $?"
   > done
   ! bitmaskcalc: cannot read 'ancientbmc:server.cfg': the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command): install a newer bitmaskcalc package there
@@ -193,6 +195,8 @@ saying why, one whose connection goes.
   ! bitmaskcalc: cannot read 'refuserbox:server.cfg': refused
   status 2
   ! bitmaskcalc: cannot read 'dropbox:server.cfg': the connection to dropbox was lost (Connection to dropbox closed by remote host.)
+  status 2
+  ! bitmaskcalc: cannot read 'junkbox:server.cfg': the connection to junkbox was lost (bitmaskcalc far: a line that is no message: junk)
   status 2
   $ started
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- nowhere "bitmaskcalc far 1"
@@ -208,6 +212,7 @@ saying why, one whose connection goes.
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- strangebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- refuserbox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- dropbox "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- junkbox "bitmaskcalc far 1"
 
 No ssh here, or one that cannot be started:
 
@@ -227,7 +232,8 @@ BITMASKCALC_SSH's words are split at blanks; its options come first.
   $ started
   -F $TESTTMP/ssh_config -q -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
 
-A far file that does not exist, and a folder:
+A far file that does not exist, a folder, and an empty PATH (the far
+login's home, as scp reads it):
 
   $ bitmaskcalc explain gamebox:nothing.cfg
   ! bitmaskcalc: cannot read 'gamebox:nothing.cfg': No such file or directory
@@ -240,6 +246,12 @@ A far file that does not exist, and a folder:
   [2]
   $ bitmaskcalc edit gamebox:. dunmerle --value 8
   ! bitmaskcalc: cannot edit 'gamebox:.': it is a directory
+  [2]
+  $ bitmaskcalc explain gamebox:
+  ! bitmaskcalc: cannot read 'gamebox:': an empty path names the login's home, a folder, not a file
+  [2]
+  $ bitmaskcalc edit gamebox: dunmerle --value 8
+  ! bitmaskcalc: cannot edit 'gamebox:': an empty path names the login's home, a folder, not a file
   [2]
 
 edit: only the value's characters change there, the mode kept; --dry-run
@@ -372,6 +384,8 @@ after it wrote them but before its answer came (wholly changed).
   $ bitmaskcalc explain cutafter:server.cfg
   cutafter:server.cfg:1: dmflags = 8: No Fall Damage
   $ started
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"

@@ -58,14 +58,16 @@ relative path is from where it runs (ssh starts it in the login's home),
   no line end (no-eol)
 
 A read that fails says why, and the next request is still answered: a
-file that is not there, a folder, a file over 64 MiB.
+file that is not there, a folder, a file over 64 MiB, an empty path (HOST:
+is the login's home, as scp reads it).
 
   $ truncate -s 67108865 large.cfg
-  $ printf '{"op": "read", "path": "%s"}\n' nothing.cfg home large.cfg unended.cfg | far 1
+  $ printf '{"op": "read", "path": "%s"}\n' nothing.cfg home large.cfg '' unended.cfg | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
   {"error":"No such file or directory","ok":false}$
   {"error":"it is a directory","ok":false}$
   {"error":"it is larger than 64 MiB","ok":false}$
+  {"error":"an empty path names the login's home, a folder, not a file","ok":false}$
   {"blocks":[11],"ok":true}$
   no line end (no-eol)
 
@@ -98,19 +100,21 @@ Once the file no longer holds what was read, nothing is written:
   set dmflags "8"^M$
 
 A write is refused as an edit here is: a file that is not there, a
-folder, a file with two names, each in the edit's words; the file as it
-was.
+folder, a file with two names, each in the edit's words, and an empty
+path; the file as it was.
 
   $ printf 'set dmflags "0"\n' >linked.cfg
   $ ln linked.cfg other-name.cfg
   $ { message '{"op": "write", "path": "nothing.cfg"}' '' 'set dmflags "8"'
   >   message '{"op": "write", "path": "home"}' '' 'set dmflags "8"'
   >   message '{"op": "write", "path": "linked.cfg"}' $'set dmflags "0"\n' $'set dmflags "8"\n'
+  >   message '{"op": "write", "path": ""}' '' 'set dmflags "8"'
   > } | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
   {"error":"No such file or directory","ok":false}$
   {"error":"not a regular file","ok":false}$
   {"error":"it has 2 hard links, and a new file in its place would part it from the other names: edit it by hand","ok":false}$
+  {"error":"an empty path names the login's home, a folder, not a file","ok":false}$
   $ bytes linked.cfg
   -rw-r--r--
   set dmflags "0"$
@@ -142,29 +146,42 @@ with one block or three.
   set dmflags "8"^M$
 
 A message that is not one ends it at once, status 2, with nothing more
-answered and nothing written: a line that is not JSON, JSON that is not
-an object, blocks that are not sizes, more than four blocks.
+answered and nothing written, and the reason on standard error (where the
+desk shows it): a line that is not JSON, JSON that is not an object,
+blocks that are not sizes, more than four blocks. A control character of
+what came is shown as '?'.
 
   $ for bad in 'not json' '[1, 2]' '"text"' \
   >     '{"op": "read", "path": "server.cfg", "blocks": "3"}' \
   >     '{"op": "read", "path": "server.cfg", "blocks": [-1]}' \
   >     '{"op": "read", "path": "server.cfg", "blocks": [1.5]}' \
-  >     '{"op": "read", "path": "server.cfg", "blocks": [0, 0, 0, 0, 0]}'; do
+  >     '{"op": "read", "path": "server.cfg", "blocks": [0, 0, 0, 0, 0]}' \
+  >     "$(printf 'title\033]0;owned\007')"; do
   >     printf '%s\n{"op": "read", "path": "unended.cfg"}\n' "$bad" | far 1; echo "status $?"
   > done
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a line that is no message: not json
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a line that is no message: [1, 2]
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a line that is no message: "text"
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
+  status 2
+  {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a line that is no message: title?]0;owned?
   status 2
 
 Blocks of 64 MiB in all are a message (its request answered, and the next
@@ -180,10 +197,12 @@ comes.
   $ { printf '{"op": "read", "path": "server.cfg", "blocks": [67108865]}\n'; head -c 67108865 /dev/zero
   >   printf '{"op": "read", "path": "unended.cfg"}\n'; } | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
   [2]
   $ { printf '{"op": "write", "path": "server.cfg", "blocks": [33554432, 33554433]}\n'; head -c 67108865 /dev/zero
   >   printf '{"op": "read", "path": "unended.cfg"}\n'; } | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message with blocks it does not say
   [2]
   $ bytes server.cfg
   -rw-r-----
@@ -200,18 +219,22 @@ A header line of 64 KiB is a message; one byte more is not.
   no line end (no-eol)
   $ { long_read 65511; printf '{"op": "read", "path": "unended.cfg"}\n'; } | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: a message too long
   [2]
 
 Input that ends in the middle of a header, or of a write's blocks: that
 request is never made.
 
-  $ printf '{"op": "read", "path": "unended.cfg"}\n{"op": "read"' | far 1
+  $ printf '{"op": "read", "path": "server.cfg"}\n{"op": "read"' | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
-  {"blocks":[11],"ok":true}$
-  no line end (no-eol)
+  {"blocks":[42],"ok":true}$
+  set g_weaponDisable "8"^M$
+  set dmflags "8"^M$
+  ! bitmaskcalc far: it ended in the middle of a message
   [2]
   $ message '{"op": "write", "path": "server.cfg"}' $'set g_weaponDisable "8"\r\nset dmflags "8"\r\n' 'set dmflags "24"' | head -c -3 | far 1
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: it ended in the middle of a message
   [2]
   $ bytes server.cfg
   -rw-r-----
@@ -219,13 +242,16 @@ request is never made.
   set dmflags "8"^M$
 
 An interface it does not speak: it says which it does, and ends, status
-2, reading nothing. One that is not a number, or none, is a usage error.
+2, reading nothing, with the reason on standard error. One that is not a
+number, or none, is a usage error.
 
   $ printf '{"op": "read", "path": "server.cfg"}\n' | far 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: interface 2 is not one this side speaks (it speaks 1)
   [2]
   $ printf '{"op": "read", "path": "server.cfg"}\n' | far 0
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
+  ! bitmaskcalc far: interface 0 is not one this side speaks (it speaks 1)
   [2]
   $ far x </dev/null
   ! bitmaskcalc: Could not convert: INTERFACE = x
