@@ -190,8 +190,13 @@ nlohmann::json CaptionsOf(const Decoded& decoded)
 
 CLI::Option* AddLevelOption(CLI::App& command, std::optional<int>& level)
 {
-    return command.add_option_function<int>(
-        "--level", [&level](int value) { level = value; }, "The level, for a calculator that has levels (default 1)");
+    // An empty value converts to 0, a level the user never gave.
+    return command
+        .add_option_function<int>(
+            "--level", [&level](int value) { level = value; }, "The level, for a calculator that has levels (default 1)")
+        ->check(CLI::Validator(
+            [](const std::string& text) { return text.empty() ? std::string("no level given (a number: --level 2)") : ""; },
+            ""));
 }
 
 void AddCaptionOption(CLI::App& command, const std::string& name, std::vector<std::string>& into, const std::string& help)

@@ -67,6 +67,14 @@ std::optional<std::vector<std::string>> PlaceOptions(const CLI::App& app, std::v
         if (takesValue && words[at].find('=') == std::string::npos && at + 1 < words.size())
             leading.push_back(words[++at]);
     }
+    // A command's name taken as the value of the option before it: that
+    // option was given no value (bitmaskcalc --timeout status ...).
+    if (leading.size() > 1 && !IsOption(leading.back()) && CommandNamed(app, leading.back()) &&
+        (at == words.size() || !CommandNamed(app, words[at]))) {
+        const std::string name = OptionName(leading[leading.size() - 2]);
+        error = name + ": 1 required " + Takers(app, name).front()->get_option_no_throw(name)->get_type_name() + " missing";
+        return std::nullopt;
+    }
     if (at == words.size())
         return words;
     const CLI::App* command = CommandNamed(app, words[at]);
@@ -94,6 +102,43 @@ std::optional<std::vector<std::string>> PlaceOptions(const CLI::App& app, std::v
     placed.insert(placed.end(), leading.begin(), leading.end());
     placed.insert(placed.end(), words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
     return placed;
+}
+
+std::vector<std::string> EmptyValuesGiven(const CLI::App& app, std::vector<std::string> words)
+{
+    for (auto word = words.begin(); word != words.end() && *word != "--"; ++word) {
+        if (!IsOption(*word) || !word->ends_with('=') || word->find('=') + 1 != word->size())
+            continue;
+        const std::string name = OptionName(*word);
+        const std::vector<const CLI::App*> takers = Takers(app, name);
+        if (takers.empty() || takers.front()->get_option_no_throw(name)->get_items_expected_max() == 0)
+            continue;
+        *word = name;
+        word = words.insert(word + 1, "");
+    }
+    return words;
+}
+
+std::vector<std::string> BracketsKept(const CLI::App& app, std::vector<std::string> words)
+{
+    const CLI::App* command = words.empty() ? nullptr : CommandNamed(app, words.front());
+    const CLI::Option* servers = command ? command->get_option_no_throw("SERVER") : nullptr;
+    if (!servers || !servers->get_allow_extra_args())
+        return words;
+    bool positional = false;  // after "--"
+    for (std::size_t at = 1; at < words.size(); ++at) {
+        std::string& word = words[at];
+        if (!positional && word == "--") {
+            positional = true;
+        } else if (!positional && IsOption(word)) {
+            const CLI::Option* option = command->get_option_no_throw(OptionName(word));
+            if (option && option->get_items_expected_max() != 0 && word.find('=') == std::string::npos)
+                ++at;  // its value
+        } else if (word.size() > 1 && word.front() == '[' && word.back() == ']') {
+            word += ',';
+        }
+    }
+    return words;
 }
 
 std::string MisplacedOption(const CLI::App& app, const std::vector<std::string>& words)

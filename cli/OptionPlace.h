@@ -18,6 +18,15 @@
 std::optional<std::vector<std::string>> PlaceOptions(const CLI::App& app, std::vector<std::string> words,
                                                       std::string& error);
 
+// "--servers=" as "--servers" and an empty value, as the user meant: the
+// parser would take the word after it as its value.
+std::vector<std::string> EmptyValuesGiven(const CLI::App& app, std::vector<std::string> words);
+
+// The parser reads a list's word "[A,B]" as A and B, so "[::1]" would reach
+// SERVER as ::1: each such SERVER word of the placed words gets a ',' after
+// it, which names no server more and keeps the word whole.
+std::vector<std::string> BracketsKept(const CLI::App& app, std::vector<std::string> words);
+
 // Where the first option after the command's name that the command does not
 // take goes ("--json is not an option of edit: it goes with show, decode,
 // explain or status"); empty where every one is the command's or no

@@ -39,6 +39,8 @@ struct ServerOptions {
 };
 // Declares SERVER (several words where several), --servers, --password-file and --timeout.
 void AddServerOptions(CLI::App& command, ServerOptions& options, bool several);
+// Declares --timeout SECONDS: a plain decimal number from 0.1 to 3600.
+CLI::Option* AddTimeoutOption(CLI::App& command, double& seconds, const std::string& help);
 // The servers the words name, from the servers file where they are names.
 int ResolveServers(ServerOptions& options);
 

@@ -41,24 +41,34 @@ int main(int argc, char* argv[])
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string(VersionNumber));
     app.require_subcommand(1);
-    app.footer("Exit status: 0 when everything read was understood (or the edit was made), 1 when a value "
-               "holds bits that no box has or is not a value, 2 on a usage error or a file that cannot be read "
-               "or written, 3 when the picker was left without accepting.");
+    app.footer("Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a "
+               "value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read "
+               "or written, or a server that did not answer or refused (with several, any one of them), 3 when the "
+               "picker was left without accepting.");
 
     std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
     for (const Commands::Command& command : Commands::All()) {
         CLI::App* subcommand = app.add_subcommand(command.Name, command.Summary);
         commands.emplace_back(subcommand, command.Setup(*subcommand));
     }
+    // An empty file name would read as none given, and the default file be
+    // taken in its place: every command's file options refuse it.
+    const CLI::Validator needsFile(
+        [](const std::string& name) { return name.empty() ? std::string("needs a file, not an empty name") : ""; }, "");
+    for (CLI::App* subcommand : app.get_subcommands({}))
+        for (const char* name : {"--servers", "--password-file"})
+            if (CLI::Option* option = subcommand->get_option_no_throw(name))
+                option->check(needsFile);
 
     // An option of the command before the command's name goes after it.
     std::string misplaced;
     const std::optional<std::vector<std::string>> words =
-        PlaceOptions(app, std::vector<std::string>(argv + 1, argv + argc), misplaced);
+        PlaceOptions(app, EmptyValuesGiven(app, std::vector<std::string>(argv + 1, argv + argc)), misplaced);
     if (!words)
         return Commands::Usage(misplaced);
+    const std::vector<std::string> kept = BracketsKept(app, *words);
     std::vector<char*> placed{argv[0]};
-    for (const std::string& word : *words)
+    for (const std::string& word : kept)
         placed.push_back(const_cast<char*>(word.c_str()));
     try {
         app.parse(static_cast<int>(placed.size()), placed.data());

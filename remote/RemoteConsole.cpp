@@ -2,6 +2,7 @@
 
 #include "SystemRandom.h"
 
+#include <asio/ip/address_v6.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -52,6 +53,37 @@ bool AllDigits(std::string_view text)
     return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// An IPv6 address, written as one (no zone: the words may show it).
+bool IsIPv6(std::string_view text)
+{
+    std::error_code error;
+    return text.find_first_not_of("0123456789abcdefABCDEF:.") == std::string_view::npos &&
+           (asio::ip::make_address_v6(std::string(text), error), !error);
+}
+
+bool IsPort(std::string_view text)
+{
+    if (!AllDigits(text) || text.size() > 5)
+        return false;
+    const unsigned long number = std::stoul(std::string(text));
+    return number >= 1 && number <= 65535;
+}
+
+// Colons without brackets: the brackets as they would be meant, the whole
+// an address or all but a last ":PORT", and no guess where neither is one.
+std::string Unbracketed(std::string_view text)
+{
+    const std::size_t last = text.rfind(':');
+    const std::string whole(text), head(text.substr(0, last)), port(text.substr(last + 1));
+    const bool ported = IsPort(port) && IsIPv6(head);
+    if (IsIPv6(text))
+        return "an IPv6 address goes in brackets: [" + whole + "]" +
+               (ported ? ", or [" + head + "]:" + port + " for port " + port + " of " + head : "");
+    if (ported)
+        return "an IPv6 address goes in brackets, with the port after them: [" + head + "]:" + port;
+    return "an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT";
+}
+
 }  // namespace
 
 asio::awaitable<void> WaitUntil(std::chrono::steady_clock::time_point until)
@@ -77,7 +109,7 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text, std::stri
             port = text.substr(close + 2);
     } else if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
         if (text.find(':', colon + 1) != std::string_view::npos) {
-            error = "an IPv6 address goes in brackets: [" + std::string(text) + "]";
+            error = Unbracketed(text);
             return std::nullopt;
         }
         host = text.substr(0, colon);

@@ -196,7 +196,7 @@ check "bash: after edit HOST:PATH (three words where ':' breaks them), the calcu
 check "bash: after edit HOST:PATH and a calculator, nothing more" "$(completed edit gamebox : server.cfg skerrin d)" ""
 check "bash: nothing offered on the far side" "$(completed explain gamebox : ser)" ""
 check "bash: after explain, a file here" "$(cd "$work" && completed explain lone-for-c)" "lone-for-completion.toml"
-check "bash: the commands, and options before them" "$(completed s) / $(completed --t)" "show status servers / --timeout"
+check "bash: the commands, and options before them" "$(completed s) / $(completed --t)" "show status servers serve / --timeout"
 
 # Names that are not in the file, and an address among names.
 run status nosuch
@@ -443,7 +443,7 @@ check "--servers FILE --json status @all: the file's server, in JSON" \
 run --servers lone.toml servers
 check "--servers FILE servers" "$(cat out)" "lone 127.0.0.1:${port[ctf]} @solo"
 run --servers lone.toml encode dunmerle "no footsteps"
-grep -qF -- "--servers is not an option of encode: it goes with status, apply or servers" err &&
+grep -qF -- "--servers is not an option of encode: it goes with status, apply, servers or serve" err &&
     echo "ok: an option before a command that does not take it: where it goes" || fail "misplaced --servers: $(cat err)"
 
 # An entry's password file that others may read: that server refused,

@@ -47,11 +47,26 @@ IPv4, a name (localhost, each of its addresses in turn), IPv6 in brackets:
   getstatus CHALLENGE
   getstatus CHALLENGE
 
+status takes several SERVER words: [IPv6] keeps its brackets there, joined
+by ',' to others (alone in its word: below).
+
+  $ bitmaskcalc status "[::1]:${transcript_ports[v6]},[::1]" 127.0.0.1:$ffa --timeout 1
+  [::1]:$v6: dmflags = 24: No Fall Damage, Fixed FOV
+  127.0.0.1:$ffa: dmflags = 8: No Fall Damage
+  ! \[::1\]: no answer from \[::1\]:29070 in 1\.[01] s \(is a server running there\?\) (re)
+  ! 2 of 3 servers done; failed: [::1] (no answer from [::1]:29070 in 1.? s (is a server running there?)) (glob)
+  [2]
+  $ sent ffa
+  getstatus CHALLENGE
+
 Port 29070 where none is given, for a host and for [IPv6] alike; ports 1
 and 65535 are ports (nothing answers on any of these):
 
   $ bitmaskcalc status 127.0.0.77 --timeout 0.3
   ! 127.0.0.77: no answer from 127.0.0.77:29070 in 0\.[34] s \(is a server running there\?\) (re)
+  [2]
+  $ bitmaskcalc status "[::1]" --timeout 0.3
+  ! \[::1\]: no answer from \[::1\]:29070 in 0\.[34] s \(is a server running there\?\) (re)
   [2]
   $ BITMASKCALC_RCON_PASSWORD=s3cret bitmaskcalc apply --dry-run "[::1]" dunmerle --value 8 --timeout 0.3
   ! \[::1\]: no answer from \[::1\]:29070 in 0\.[34] s \(is a server running there\?\) (re)
@@ -66,7 +81,7 @@ and 65535 are ports (nothing answers on any of these):
 What is no address, each in its words, at once, with nothing sent:
 
   $ for word in 127.0.0.1:65536 127.0.0.1:0 127.0.0.1:99999999 127.0.0.1: 127.0.0.1:-1 127.0.0.1:+80 127.0.0.1:29070x \
-  >         :$ffa "[]:$ffa" ::1 "[::1" "[::1]$ffa"; do
+  >         :$ffa "[]:$ffa" "[]" ::1 fe80::1 ::1:$ffa ::1:5 127.0.0.1:1:2 "[::1" "[::1]$ffa"; do
   >     bitmaskcalc status "$word" --timeout 3
   > done
   ! bitmaskcalc: '127.0.0.1:65536' is not a server: the port is a number from 1 to 65535
@@ -78,7 +93,12 @@ What is no address, each in its words, at once, with nothing sent:
   ! bitmaskcalc: '127.0.0.1:29070x' is not a server: the port is a number from 1 to 65535
   ! bitmaskcalc: ':$ffa' is not a server: no host name or address
   ! bitmaskcalc: '[]:$ffa' is not a server: no host name or address
+  ! bitmaskcalc: '[]' is not a server: no host name or address
   ! bitmaskcalc: '::1' is not a server: an IPv6 address goes in brackets: [::1]
+  ! bitmaskcalc: 'fe80::1' is not a server: an IPv6 address goes in brackets: [fe80::1]
+  ! bitmaskcalc: '::1:$ffa' is not a server: an IPv6 address goes in brackets, with the port after them: [::1]:$ffa
+  ! bitmaskcalc: '::1:5' is not a server: an IPv6 address goes in brackets: [::1:5], or [::1]:5 for port 5 of ::1
+  ! bitmaskcalc: '127.0.0.1:1:2' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
   ! bitmaskcalc: '[::1' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
   ! bitmaskcalc: '[::1]$ffa' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
   [2]

@@ -331,7 +331,7 @@ words and exit status 2:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc apply 127.0.0.1:$locked dunmerle --value 8 --timeout 0.01
-  ! bitmaskcalc: --timeout: Value 0.01 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: 0.01 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ sent locked; sent one

@@ -42,7 +42,7 @@ The program, its version and its commands:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc frob
-  ! bitmaskcalc: unknown command 'frob' (one of: list, show, encode, decode, explain, edit, status, apply, pick, servers, far)
+  ! bitmaskcalc: unknown command 'frob' (one of: list, show, encode, decode, explain, edit, status, apply, pick, servers, serve, far)
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc --frob list
@@ -220,7 +220,15 @@ Each refusal, status 2, nothing on standard output:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc encode tolvane --level=
-  ! bitmaskcalc: --level: 1 required INT missing
+  ! bitmaskcalc: --level: no level given (a number: --level 2)
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc encode tolvane --level= slay
+  ! bitmaskcalc: --level: no level given (a number: --level 2)
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc encode tolvane --level '' slay
+  ! bitmaskcalc: --level: no level given (a number: --level 2)
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc encode tolvane --level 2 --level 3 slay
@@ -232,7 +240,7 @@ Each refusal, status 2, nothing on standard output:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc --servers x.toml encode skerrin blaster
-  ! bitmaskcalc: --servers is not an option of encode: it goes with status, apply or servers, after the command's name
+  ! bitmaskcalc: --servers is not an option of encode: it goes with status, apply, servers or serve, after the command's name
   ! Try 'bitmaskcalc --help' for more information.
   [2]
 
@@ -698,6 +706,10 @@ Refused changes, status 2, the file as it was:
   [2]
   $ bitmaskcalc edit F tolvane --level 6 --tick slay
   ! bitmaskcalc: level 6 is not one of 1 to 5
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc edit F tolvane --level '' --tick slay
+  ! bitmaskcalc: --level: no level given (a number: --level 2)
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc edit F palowen --value 8

@@ -114,7 +114,8 @@ refused; --json twice is --json.
 
 --timeout SECONDS, the longest wait for each server in all: 5 unless
 given, fractions of a second, in either spelling; 0, below a tenth, past
-an hour or negative refused, with nothing sent.
+an hour or negative refused, and anything but a plain decimal number
+(nan would wait no time, 0x1 a second), with nothing sent.
 
   $ bitmaskcalc status 127.0.0.1:$dead
   ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 5\.[01] s \(is a server running there\?\) (re)
@@ -128,14 +129,49 @@ an hour or negative refused, with nothing sent.
   $ bitmaskcalc --timeout 1.5 status 127.0.0.1:$dead
   ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 1\.[56] s \(is a server running there\?\) (re)
   [2]
-  $ for seconds in 0 0.05 -1 3601; do bitmaskcalc status 127.0.0.1:$ffa --timeout "$seconds"; done
-  ! bitmaskcalc: --timeout: Value 0 not in range 0.100000 to 3600.000000
+  $ bitmaskcalc status 127.0.0.1:$dead --timeout 0.1
+  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[12] s \(is a server running there\?\) (re)
+  [2]
+  $ bitmaskcalc status 127.0.0.1:$duel --timeout 3600.0
+  127.0.0.1:$duel: dmflags = 16: Fixed FOV
+  $ for seconds in 0 0.05 -1 -0.5 3601 3600.01; do bitmaskcalc status 127.0.0.1:$ffa --timeout "$seconds"; done
+  ! bitmaskcalc: --timeout: 0 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
-  ! bitmaskcalc: --timeout: Value 0.05 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: 0.05 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
-  ! bitmaskcalc: --timeout: Value -1 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: -1 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
-  ! bitmaskcalc: --timeout: Value 3601 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: -0.5 is not from 0.1 to 3600 seconds
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: 3601 is not from 0.1 to 3600 seconds
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: 3600.01 is not from 0.1 to 3600 seconds
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ for seconds in nan inf 0x1 1e1 abc '' ' 1' 1,5 . -; do bitmaskcalc status 127.0.0.1:$ffa --timeout "$seconds"; done
+  ! bitmaskcalc: --timeout: 'nan' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: 'inf' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '0x1' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '1e1' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: 'abc' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: ' 1' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '1,5' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '.' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  ! bitmaskcalc: --timeout: '-' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc status 127.0.0.1:$ffa --timeout= --json
+  ! bitmaskcalc: --timeout: '' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ sent ffa
@@ -230,8 +266,9 @@ server lacks as "absent"); with several servers a record each under
   ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
   [2]
 
-The help of apply, and of status (its line on --password-file and the
-exit statuses left out here):
+The help of apply and of status, each saying where its password comes
+from (apply alone asks on the terminal), and status's exit statuses, a
+server that fails among them:
 
   $ bitmaskcalc apply --help
   Change the value of a calculator's variable on a running server, over its remote console, and read it back
@@ -247,15 +284,14 @@ exit statuses left out here):
     --persist                   Once the server holds the change, make it in the server's file too (its config in the servers file), so that a restart keeps it
     --servers TEXT              The servers file (default $TESTTMP/.config/bitmaskcalc/servers.toml)
     --password-file TEXT        The remote console password: the first line of this file (else the servers file's, else $BITMASKCALC_RCON_PASSWORD, else asked on the terminal)
-    --timeout FLOAT:FLOAT in [0.1 - 3600]
-                                Seconds to wait for the server in all (default 5)
+    --timeout SECONDS           Seconds to wait for the server in all (default 5)
     --level INT                 The level, for a calculator that has levels (default 1)
     --tick TEXT                 Tick the box of this caption (repeatable)
     --untick TEXT               Untick the box of this caption (repeatable)
     --value TEXT                The new value, 0 to 2147483647, instead of ticks
   
   Without --tick, --untick and --value, on a terminal, the calculator opens full-screen on the value the server holds (bitmaskcalc pick --help lists its keys); the boxes changed there are applied to what the server holds then.
-  $ bitmaskcalc status --help | grep -v -e '^  --password-file' -e '^Exit status'
+  $ bitmaskcalc status --help
   The calculators' variables that a running server holds, with their captions (the remote console's too, given its password)
   Usage: bitmaskcalc status [OPTIONS] SERVER...
   
@@ -265,15 +301,18 @@ exit statuses left out here):
   Options:
     -h,--help                   Print this help message and exit
     --servers TEXT              The servers file (default $TESTTMP/.config/bitmaskcalc/servers.toml)
-    --timeout FLOAT:FLOAT in [0.1 - 3600]
-                                Seconds to wait for the server in all (default 5)
+    --password-file TEXT        The remote console password: the first line of this file (else the servers file's, else $BITMASKCALC_RCON_PASSWORD; without one, the public status alone)
+    --timeout SECONDS           Seconds to wait for the server in all (default 5)
     --json                      One JSON document instead of text (with several servers, a record for each under "servers")
   
+  Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read or written, or a server that did not answer or refused (with several, any one of them), 3 when the picker was left without accepting.
   $ bitmaskcalc --help status | head -2
   The calculators' variables that a running server holds, with their captions (the remote console's too, given its password)
   Usage: bitmaskcalc status [OPTIONS] SERVER...
 
-What is no option, no command, or lacks its value:
+What is no option, no command, or lacks its value (a command's name after
+an option is taken as its value only where the command follows), and an
+empty file name, however it is given: never the default file in its place.
 
   $ bitmaskcalc status 127.0.0.1:$ffa --bogus
   ! bitmaskcalc: The following argument was not expected: --bogus
@@ -292,8 +331,19 @@ What is no option, no command, or lacks its value:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:$ffa --timeout
-  ! bitmaskcalc: --timeout: 1 required FLOAT:FLOAT in [0.1 - 3600] missing
+  ! bitmaskcalc: --timeout: 1 required SECONDS missing
   ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc --timeout status 127.0.0.1:$ffa
+  ! bitmaskcalc: --timeout: 1 required SECONDS missing
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc --json --servers status
+  ! bitmaskcalc: --servers: 1 required TEXT missing
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc --servers status status home
+  ! bitmaskcalc: cannot read the servers file status
   [2]
   $ bitmaskcalc status 127.0.0.1:$ffa --servers
   ! bitmaskcalc: --servers: 1 required TEXT missing
@@ -301,6 +351,30 @@ What is no option, no command, or lacks its value:
   [2]
   $ bitmaskcalc apply 127.0.0.1:$ffa dunmerle --value 0 --password-file
   ! bitmaskcalc: --password-file: 1 required TEXT missing
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc servers --servers= --names
+  ! bitmaskcalc: --servers: needs a file, not an empty name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc status home --servers ''
+  ! bitmaskcalc: --servers: needs a file, not an empty name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc --servers= status home
+  ! bitmaskcalc: --servers: needs a file, not an empty name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc serve --servers=
+  ! bitmaskcalc: --servers: needs a file, not an empty name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ BITMASKCALC_RCON_PASSWORD=s3cret bitmaskcalc apply 127.0.0.1:$ffa dunmerle --value 0 --password-file ''
+  ! bitmaskcalc: --password-file: needs a file, not an empty name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ bitmaskcalc status 127.0.0.1:$ffa --password-file= --json
+  ! bitmaskcalc: --password-file: needs a file, not an empty name
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status --json

@@ -581,15 +581,15 @@ The options' mistakes, before anything is sent:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:$locked --timeout 0
-  ! bitmaskcalc: --timeout: Value 0 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: 0 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:$locked --timeout 3601
-  ! bitmaskcalc: --timeout: Value 3601 not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: 3601 is not from 0.1 to 3600 seconds
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:$locked --timeout ''
-  ! bitmaskcalc: --timeout: Value  not in range 0.100000 to 3600.000000
+  ! bitmaskcalc: --timeout: '' is not a number of seconds: a plain decimal number from 0.1 to 3600, such as 2.5
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:$locked --timeout 2 --timeout 2
