@@ -271,7 +271,8 @@ that others may read fails that server alone, the others still asked.
   $ sent tdm
 
 A team's shared servers file names the passwords; my passwords.toml,
-beside the default servers file, holds them, and only I may read it.
+beside the default servers file, holds them, and only I may read it (a
+folder in its place cannot be read).
 
   $ cat >team/shared.toml <<EOF
   > [servers.siege]
