@@ -4,8 +4,16 @@ force-power variables where the engine does), print, cvarlist, unknown
 commands, refusals, the status challenge, how output is cut into datagrams
 and each engine's rate limit. Listens on 127.0.0.1 only and ends by itself.
 
-    dialect_server.py DIALECT PORT PASSWORD [NAME=VALUE ...]   (NAME= : no such variable)
-    dialect_server.py --many COUNT PASSWORD [NAME=VALUE ...]
+    dialect_server.py [OPTIONS] DIALECT PORT PASSWORD [NAME=VALUE ...]   (NAME= : no such variable)
+    dialect_server.py [OPTIONS] --many COUNT PASSWORD [NAME=VALUE ...]
+
+OPTIONS, before the rest:
+    --unpaced          the dialect's words without its pace: no rate limit
+                       at all, for a test whose case is not the pace
+    --no-rconpassword  no remote console password set: every remote
+                       command is answered with the dialect's words for that
+                       (PASSWORD is still given, and taken by none)
+    --lifetime SECONDS how long it serves before it ends by itself (600)
 
 --many stands up COUNT servers in this one process, each on a port of its
 own that the system picks, the dialects in turn, each with dmflags set to
@@ -150,8 +158,10 @@ def words_of(line):
 
 
 class Server:
-    def __init__(self, dialect, port, password, sets, log=True):
+    def __init__(self, dialect, port, password, sets, log=True, paced=True, rconpassword=True):
         self.d = DIALECTS[dialect]
+        self.paced = paced
+        self.rconpassword = rconpassword
         self.name = dialect
         self.password = password
         self.vars = {}  # name -> [value, default, latched, flags]
@@ -185,6 +195,8 @@ class Server:
         return None
 
     def limited(self, sender, rcon, kind=None):
+        if not self.paced:
+            return False
         now = time.time()
         if self.d["rate"] == "kind" and kind is not None:
             # Beside each address's own: every kind of request, from all
@@ -328,8 +340,8 @@ class Server:
         text = "".join(f"\\{k}\\{v}" for k, v in reversed(keys))
         self.sock.sendto(MARK + b"infoResponse\n" + text.encode(), sender)
 
-    def serve(self):
-        end = time.time() + LIFETIME
+    def serve(self, lifetime=None):
+        end = time.time() + (lifetime or LIFETIME)
         self.sock.settimeout(0.5)
         while time.time() < end:
             try:
@@ -354,6 +366,9 @@ class Server:
             return
         if self.limited(sender, True, "rcon"):
             return
+        if not self.rconpassword:  # the engines say so before they look at the password given
+            self.send(sender, [self.d["none"]])
+            return
         if len(words) < 2 or words[1] != self.password:
             self.send(sender, [self.d["bad"]])
             return
@@ -365,16 +380,17 @@ class Server:
         self.send(sender, self.command(words_of(rest)))
 
 
-def serve_many(count, password, sets):
+def serve_many(count, password, sets, lifetime=None, **options):
     """COUNT servers on one event loop: each socket is read as it has datagrams."""
     names = ["maintained-new", "maintained-old", "original-new", "original-old", "standin"]
-    servers = [Server(names[i % len(names)], 0, password, [f"dmflags={i + 1}"] + sets, log=False) for i in range(count)]
+    servers = [Server(names[i % len(names)], 0, password, [f"dmflags={i + 1}"] + sets, log=False, **options)
+               for i in range(count)]
     choose = selectors.DefaultSelector()
     for server in servers:
         server.sock.setblocking(False)
         choose.register(server.sock, selectors.EVENT_READ, server)
     print("".join(f"{server.name} {server.port}\n" for server in servers), end="", flush=True)
-    end = time.time() + LIFETIME
+    end = time.time() + (lifetime or LIFETIME)
     while time.time() < end:
         for key, _ in choose.select(0.5):
             server = key.data
@@ -387,9 +403,16 @@ def serve_many(count, password, sets):
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "--many":
-        count, password, *sets = sys.argv[2:]
-        serve_many(int(count), password, sets)
+    arguments, options, lifetime = sys.argv[1:], {}, None
+    while arguments and arguments[0] in ("--unpaced", "--no-rconpassword", "--lifetime"):
+        option = arguments.pop(0)
+        if option == "--lifetime":
+            lifetime = float(arguments.pop(0))
+        else:
+            options["paced" if option == "--unpaced" else "rconpassword"] = False
+    if arguments[0] == "--many":
+        count, password, *sets = arguments[1:]
+        serve_many(int(count), password, sets, lifetime, **options)
     else:
-        dialect, port, password, *sets = sys.argv[1:]
-        Server(dialect, int(port), password, sets).serve()
+        dialect, port, password, *sets = arguments
+        Server(dialect, int(port), password, sets, **options).serve(lifetime)

@@ -1,5 +1,6 @@
 """The remote console test's own UDP peers, on loopback addresses only, each
-ending by itself after a bounded time. Each prints the port it listens on.
+ending by itself after a bounded time (300 s, or UDP_PEERS_LIFETIME seconds
+for a test that runs longer). Each prints the port it listens on.
 
     udp_peers.py relay SERVER_PORT MODE   between the companion and a real server
     udp_peers.py fake MODE                a server that sends what no real one does
@@ -42,7 +43,7 @@ import sys
 import time
 
 MARK = b"\xff\xff\xff\xff"
-LIFETIME = 300  # seconds: no peer outlives a test
+LIFETIME = float(os.environ.get("UDP_PEERS_LIFETIME") or 300)  # seconds: no peer outlives a test
 
 
 def listening():
