@@ -387,6 +387,10 @@ def run_engine(browser, fleet):
           {n: (f"127.0.0.1:{fleet.port[n]}", " ".join(f"@{g}" for g in groups) or "none",
                "yes" if where else "no: only its public status")
            for n, _, _, where, groups, _, _ in FLEET})
+    check(f"{name}: the table's headers: a column's each, and each row's its server's name", browser.js(
+        "return [[...document.querySelectorAll('#servers thead th')].map((th) => th.scope), "
+        "[...document.querySelectorAll('#rows tr')].map((tr) => tr.querySelector('th[scope=row]')?.textContent)]"),
+        [["col"] * 6, [n for n, *_ in FLEET]])
     held = fleet.holds([("ffa", "dmflags"), ("duel", "dmflags"), ("ctf", "dmflags"), ("old", "dmflags"),
                         ("lone", "dmflags"), ("ffa", "vk_adminControl3"), ("ctf", "g_weaponDisable")])
     check(f"{name}: the test's own read of the servers at load", held, ["8", "0", "0", "0", "0", "0", "0"])
@@ -401,6 +405,19 @@ def run_engine(browser, fleet):
     })
     check(f"{name}: the drift from the server's file is marked", {n: r["drift"] for n, r in rows.items() if r["drift"]},
           {"ctf": [" (the file sets 8: a restart brings 8 back)"]})
+    if name == "chromium":
+        # The words status itself prints for each server, its name in front
+        # (the same in every engine: once is enough).
+        said = subprocess.run([bitmaskcalc, "status", "--servers", "servers.toml", "--timeout", str(TIMEOUT), "@all"],
+                              capture_output=True, text=True, env=fleet.env, cwd=fleet.folder)
+        printed = {n: [] for n in rows}
+        for kind, lines in (("", said.stdout), ("err", said.stderr)):
+            for line in lines.splitlines():
+                server, _, words = line.partition(": ")
+                if server in printed:
+                    printed[server].append([kind, words])
+        check(f"{name}: each row says what bitmaskcalc status prints for its server",
+              {n: r["lines"] for n, r in rows.items()}, printed)
 
     # The calculators: every box a real check box, captions and order as
     # the program shows them; Tolvane's levels five options.
@@ -463,6 +480,9 @@ def run_engine(browser, fleet):
                     "ctf: dmflags = 0 -> 16: +Fixed FOV"])),
         [["err", f"down: {no_answer(fleet)}"]],
         [f"3 of 4 servers done; failed: down ({no_answer(fleet)})"]))
+    check(f"{name}: what the servers said is in a polite live region, for a screen reader to say as it comes",
+          browser.js("return document.getElementById('outcome-lines').closest('[aria-live]')?.getAttribute('aria-live')"),
+          "polite")
     check(f"{name}: apply @public: the servers hold it, and the server outside the group does not",
           fleet.holds([("ffa", "dmflags"), ("duel", "dmflags"), ("ctf", "dmflags"), ("old", "dmflags")]),
           ["24", "16", "16", "0"])
@@ -583,6 +603,15 @@ def run_engine(browser, fleet):
     check(f"{name}: a change to the server with the password typed", (now["lines"], fleet.holds([("lone", "dmflags")])),
           (out(["lone: dmflags = 0 -> 32: +No Footsteps"]), ["32"]))
     reread(browser, ["lone"])
+
+    if name == "chromium":
+        fleet.quiet()
+        before = browser.js(ROWS_JS)
+        press(browser, "#reread")
+        rows = wait_for(browser, ROWS_JS, lambda rows: filled(rows, rows.keys()), 60, "every row read again")
+        check(f"{name}: read every server again: each server asked, each row as before",
+              ([n for n in fleet.logs if not any("getstatus" in line for line in fleet.sent(n))],
+               {n: r["lines"] for n, r in rows.items()}), ([], {n: r["lines"] for n, r in before.items()}))
 
     # Each read ends with its summary: the page asks no more of it (an
     # EventSource left open asks again by itself, a few seconds on).
@@ -745,7 +774,30 @@ def run_gate(fleet):
           [line for line in log[1:] if not re.fullmatch(r"(GET|POST) /[^ ?]* \d{3}|- - 413", line)], [])
 
 
-engines_run = []
+
+
+def run_mistake(browser):
+    """A servers file with a mistake: the page says the words the commands
+    print, and lists no server."""
+    folder = f"{work}/mistake"
+    os.makedirs(folder)
+    with open(f"{folder}/servers.toml", "w") as out:
+        out.write('[servers.ffa]\nadress = "127.0.0.1:1"\n')
+    said = subprocess.run([bitmaskcalc, "servers", "--servers", "servers.toml"], capture_output=True, text=True,
+                          cwd=folder).stderr.strip().removeprefix("bitmaskcalc: ")
+    serve = subprocess.Popen([bitmaskcalc, "serve", "--servers", "servers.toml", "--listen", "127.0.0.1:0"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, cwd=folder)
+    try:
+        browser.goto(serve.stdout.readline().split(": ", 1)[1].strip())
+        shown = wait_for(browser, "return [document.getElementById('file-error').hidden, "
+                         "document.getElementById('file-error').textContent, document.querySelectorAll('#rows tr').length]",
+                         lambda shown: not shown[0], 30, "the servers file's mistake")
+        check("chromium: a servers file with a mistake: its words, no server listed", shown[1:], [said, 0])
+    finally:
+        serve.terminate()
+        serve.wait()
+
+
 for engine in [n for n in ("chromium", "webkit", "firefox") if n in wanted]:
     start = time.time()
     fleet = Fleet(f"{work}/{engine}")
@@ -758,6 +810,8 @@ for engine in [n for n in ("chromium", "webkit", "firefox") if n in wanted]:
             if engine == "firefox" else engines.chromium()
         try:
             run_engine(browser, fleet)
+            if engine == "chromium":
+                run_mistake(browser)
             if engine == "chromium" and axe:
                 browser.goto(fleet.address)
                 wait_for(browser, ROWS_JS, lambda rows: filled(rows, rows.keys()), 60, "every row")
