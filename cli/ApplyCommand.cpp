@@ -244,7 +244,7 @@ int ApplyToEach(const ApplyRequest& request, const Change& change)
     return OnEachServer(request.Server.Targets, false, [&](const Target& target, const Voice& voice, nlohmann::json*) {
         const std::size_t i = static_cast<std::size_t>(&target - targets.data());
         if (!passwords.Given[i])
-            return FailedBefore(passwords.Errors[i], voice);
+            return FailedBefore(passwords.Errors[i], target, voice);
         return ApplyAndPersist(request, target, change, *passwords.Given[i], voice);
     });
 }

@@ -259,7 +259,7 @@ int StatusOfEach(ServerOptions& options, bool asJson)
     return OnEachServer(options.Targets, asJson, [&](const Target& target, const Voice& voice, json* record) {
         const std::size_t i = static_cast<std::size_t>(&target - options.Targets.data());
         if (!passwords.Errors[i].empty())
-            return FailedBefore(passwords.Errors[i], voice);
+            return FailedBefore(passwords.Errors[i], target, voice);
         return StatusOfOne(options, target, passwords.Given[i], asJson, record, voice);
     });
 }

@@ -30,7 +30,7 @@ asio::awaitable<int> Connect(const Target& target, double timeout, std::string p
     connection.Where = ShownText(target.Shown) + ": ";
     const std::optional<ServerAddress> address = ParseServerAddress(target.Address, error);
     if (!address) {
-        connection.Err << "bitmaskcalc: " << QuotedText(target.Shown) << " is not a server: " << error << '\n';
+        connection.Err << connection.Where << "not a server: " << error << '\n';
         co_return ServerFailed;
     }
     connection.Address = *address;

@@ -195,9 +195,9 @@ std::string WhyFailed(const std::string& complaints, const Target& target)
     return Reason(complaints, ShownText(target.Shown) + ": ");
 }
 
-asio::awaitable<int> FailedBefore(std::string error, const Voice& voice)
+asio::awaitable<int> FailedBefore(std::string error, const Target& target, const Voice& voice)
 {
-    voice.Err << "bitmaskcalc: " << error << '\n';
+    voice.Err << ShownText(target.Shown) << ": " << error << '\n';
     co_return ServerFailed;
 }
 

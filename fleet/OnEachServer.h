@@ -45,7 +45,8 @@ void StartOnEachServer(asio::io_context& loop, std::shared_ptr<const std::vector
 std::string WhyFailed(const std::string& complaints, const Target& target);
 
 // A complaint found before the exchange (a password that cannot be sent,
-// say), as that server's failure (the words kept: it runs after its caller returns).
-asio::awaitable<int> FailedBefore(std::string error, const Voice& voice);
+// say), as that server's failure, on a line of its own name (the words
+// kept: it runs after its caller returns).
+asio::awaitable<int> FailedBefore(std::string error, const Target& target, const Voice& voice);
 
 }  // namespace Fleet

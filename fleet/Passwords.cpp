@@ -13,31 +13,11 @@ namespace Fleet {
 
 namespace {
 
-// A file as the words name it: whole, however long, in quotes a POSIX shell
-// takes as they are, so that the command a message gives runs as shown. A
-// control character goes outside the quotes as '?', which the shell matches
-// to it, and the terminal never shows it.
-std::string FileWord(const std::string& path)
-{
-    // "./" keeps a name that starts with '-' from being read as an option.
-    std::string word = path.starts_with('-') ? "'./" : "'";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\'')
-            word += "'\\''";
-        else if (byte < 0x20 || byte == 0x7f)
-            word += "'?'";
-        else
-            word += c;
-    }
-    return word + "'";
-}
-
 // A password file's first line (its line end, LF or CRLF, left out), where
 // it is the user's alone to read.
 std::optional<std::string> FirstLine(const std::string& path, std::string& error)
 {
-    const std::string shown = FileWord(path);
+    const std::string shown = ShellFileWord(path);
     std::error_code failure;
     if (std::filesystem::is_directory(PathOf(path), failure)) {
         error = "cannot read the password file " + shown + ": it is a directory";

@@ -132,7 +132,7 @@ std::optional<std::map<std::string, std::string>> PersonalPasswords(const std::s
     for (const auto& [key, node] : document)
         if (key.str() != "passwords")
             Wrong(path, key.source(), "unknown key " + std::string(key.str()) + " (a passwords file has [passwords] alone)");
-    if (const auto others = OthersWhoMayRead(path, path))
+    if (const auto others = OthersWhoMayRead(path, ShellFileWord(path)))
         throw Mistake{"the passwords file " + path + " may be read by " + others->Who + ": " + others->Remedy};
     return PasswordsTable(path, document, std::nullopt);
 }
@@ -278,7 +278,7 @@ std::optional<ServersFile> ReadServersFile(const std::string& path, bool mustExi
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        return Read(path, text.str(), OthersWhoMayRead(path, path));
+        return Read(path, text.str(), OthersWhoMayRead(path, ShellFileWord(path)));
     } catch (const Mistake& mistake) {
         error = mistake.Text;
         return std::nullopt;
@@ -328,4 +328,24 @@ std::optional<std::vector<Target>> ResolveTargets(const std::vector<std::string>
         return std::nullopt;
     }
     return targets;
+}
+
+// A file as the words name it: whole, however long, in quotes a POSIX shell
+// takes as they are, so that the command a message gives runs as shown. A
+// control character goes outside the quotes as '?', which the shell matches
+// to it, and the terminal never shows it.
+std::string ShellFileWord(const std::string& path)
+{
+    // "./" keeps a name that starts with '-' from being read as an option.
+    std::string word = path.starts_with('-') ? "'./" : "'";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\'')
+            word += "'\\''";
+        else if (byte < 0x20 || byte == 0x7f)
+            word += "'?'";
+        else
+            word += c;
+    }
+    return word + "'";
 }

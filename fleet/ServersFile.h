@@ -65,6 +65,9 @@ struct OtherReaders {
     std::string Remedy;  // "chmod go-rwx FILE"
 };
 std::optional<OtherReaders> OthersWhoMayRead(const std::string& path, const std::string& shown);
+// A file as the words name it: whole, however long, in quotes a POSIX shell
+// takes as they are, so that the command a message gives runs as shown.
+std::string ShellFileWord(const std::string& path);
 
 // One server a command talks to: as the user named it, its address, and
 // its entry in the file where it has one.

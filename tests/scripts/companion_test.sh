@@ -88,8 +88,8 @@ usage_error NAME decode
 usage_error NAME show
 
 # A SERVER word that is no address: said, nothing sent.
-refused 2 "'127.0.0.1:70000' is not a server: the port is a number from 1 to 65535" status --timeout 1 127.0.0.1:70000
-BITMASKCALC_RCON_PASSWORD=x refused 2 "'[::1' is not a server: an IPv6 address goes in brackets" apply --timeout 1 '[::1' dunmerle --value 8
+refused 2 "127.0.0.1:70000: not a server: the port is a number from 1 to 65535" status --timeout 1 127.0.0.1:70000
+BITMASKCALC_RCON_PASSWORD=x refused 2 "[::1: not a server: an IPv6 address goes in brackets" apply --timeout 1 '[::1' dunmerle --value 8
 
 # A value with a bit no box has: the picker refuses it rather than open
 # with the bit dropped.
@@ -112,7 +112,7 @@ usage_error "--json is not an option of edit: it goes with show, decode, explain
     --json edit "$work/placed.cfg" dunmerle --value 8
 usage_error "--json is not an option of edit: it goes with show, decode, explain or status" \
     edit "$work/placed.cfg" dunmerle --value 8 --json
-usage_error "--servers is not an option of encode: it goes with status, apply or servers" --servers x.toml encode skerrin blaster
+usage_error "--servers is not an option of encode: it goes with status, apply, servers or serve" --servers x.toml encode skerrin blaster
 usage_error "--names is not an option of status: it goes with servers" status --names
 check "a refused option changes no file" "$(cat "$work/placed.cfg")" 'seta dmflags "0"'
 # The program's own options, and unknown ones, stay where they are.

@@ -416,7 +416,8 @@ class Fleet:
             if password is None and command == "apply":
                 error = NEEDED  # and no terminal to ask on
         if error:
-            return 2, [f"bitmaskcalc: {error}"], error
+            self.unasked.add(server.name)
+            return 2, [f"{shown}: {error}"], error
         reason = None
         if server.dead:
             reason = f"no answer from {server.address} in {SECONDS} s (is a server running there?)"
@@ -524,6 +525,7 @@ class Fleet:
         # A config comes with a server's entry: an address names none.
         has_config = lambda shown, server: shown == server.name and server.name in self.configs
         refused_whole = next((shown for shown, s in chosen if not has_config(shown, s)), None) if persist else None
+        self.unasked = set()  # refused before anything is sent: no password to send
         predicted = {server.name: self.predict(command, shown, server, use_cli_file, env_password, variable)
                      for shown, server in chosen}
         self.helpers_alive(f"before command {label}")
@@ -570,9 +572,8 @@ class Fleet:
             for _, server in chosen:
                 if status[server.name] == 0:
                     changes[server.name] = (server.values[variable], change(server.values[variable]))
-        # Refused before anything is sent: no password to send, said as the program's own words.
-        unasked = {name for name, (_, lines, _) in predicted.items()
-                   if lines[:1] and lines[0].startswith("bitmaskcalc: ")}
+        # Refused before anything is sent: no password to send, said on the server's own line.
+        unasked = self.unasked
         for server in self.servers:
             if server.dead:
                 continue

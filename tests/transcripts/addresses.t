@@ -84,26 +84,26 @@ What is no address, each in its words, at once, with nothing sent:
   >         :$ffa "[]:$ffa" "[]" ::1 fe80::1 ::1:$ffa ::1:5 127.0.0.1:1:2 "[::1" "[::1]$ffa"; do
   >     bitmaskcalc status "$word" --timeout 3
   > done
-  ! bitmaskcalc: '127.0.0.1:65536' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:0' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:99999999' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:-1' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:+80' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: '127.0.0.1:29070x' is not a server: the port is a number from 1 to 65535
-  ! bitmaskcalc: ':$ffa' is not a server: no host name or address
-  ! bitmaskcalc: '[]:$ffa' is not a server: no host name or address
-  ! bitmaskcalc: '[]' is not a server: no host name or address
-  ! bitmaskcalc: '::1' is not a server: an IPv6 address goes in brackets: [::1]
-  ! bitmaskcalc: 'fe80::1' is not a server: an IPv6 address goes in brackets: [fe80::1]
-  ! bitmaskcalc: '::1:$ffa' is not a server: an IPv6 address goes in brackets, with the port after them: [::1]:$ffa
-  ! bitmaskcalc: '::1:5' is not a server: an IPv6 address goes in brackets: [::1:5], or [::1]:5 for port 5 of ::1
-  ! bitmaskcalc: '127.0.0.1:1:2' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
-  ! bitmaskcalc: '[::1' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
-  ! bitmaskcalc: '[::1]$ffa' is not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
+  ! 127.0.0.1:65536: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:0: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:99999999: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:-1: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:+80: not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:29070x: not a server: the port is a number from 1 to 65535
+  ! :$ffa: not a server: no host name or address
+  ! []:$ffa: not a server: no host name or address
+  ! []: not a server: no host name or address
+  ! ::1: not a server: an IPv6 address goes in brackets: [::1]
+  ! fe80::1: not a server: an IPv6 address goes in brackets: [fe80::1]
+  ! ::1:$ffa: not a server: an IPv6 address goes in brackets, with the port after them: [::1]:$ffa
+  ! ::1:5: not a server: an IPv6 address goes in brackets: [::1:5], or [::1]:5 for port 5 of ::1
+  ! 127.0.0.1:1:2: not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
+  ! [::1: not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
+  ! [::1]$ffa: not a server: an IPv6 address goes in brackets, with any port after them: [ADDRESS]:PORT
   [2]
   $ BITMASKCALC_RCON_PASSWORD=s3cret bitmaskcalc apply 127.0.0.1:0 dunmerle --value 8
-  ! bitmaskcalc: '127.0.0.1:0' is not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:0: not a server: the port is a number from 1 to 65535
   [2]
   $ sent ffa
 

@@ -248,7 +248,7 @@ own words (a stand-in that says only that):
 No password at all: apply would ask on a terminal, and there is none.
 
   $ BITMASKCALC_RCON_PASSWORD= bitmaskcalc apply 127.0.0.1:$locked dunmerle --tick "fixed fov"
-  ! bitmaskcalc: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
+  ! 127.0.0.1:$locked: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
   [2]
 
 The password from --password-file (relative or absolute) goes before the

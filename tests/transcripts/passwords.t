@@ -34,10 +34,10 @@ command; apply refuses before anything is sent.
   $ sent ffa
   getstatus CHALLENGE
   $ notty apply 127.0.0.1:$ffa dunmerle --tick "fixed fov"
-  ! bitmaskcalc: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
+  ! 127.0.0.1:$ffa: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
   [2]
   $ BITMASKCALC_RCON_PASSWORD= notty apply 127.0.0.1:$ffa dunmerle --tick "fixed fov"
-  ! bitmaskcalc: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
+  ! 127.0.0.1:$ffa: the remote console password is needed: set BITMASKCALC_RCON_PASSWORD, give --password-file FILE, or run it on a terminal
   [2]
   $ sent ffa
 
@@ -94,13 +94,13 @@ anything is sent: a blank, a tab, '"', and '%' (every server turns it into
   $ for password in 's3 cret' "$(printf 's3\tcret')" 's3"cret' 's3%cret'; do
   >     BITMASKCALC_RCON_PASSWORD=$password bitmaskcalc apply 127.0.0.1:$ffa dunmerle --value 0
   > done
-  ! bitmaskcalc: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
-  ! bitmaskcalc: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
-  ! bitmaskcalc: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
-  ! bitmaskcalc: the remote console password holds '%', which every server turns into '.' before it compares the password, so it can never match: change it on the server
+  ! 127.0.0.1:$ffa: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
+  ! 127.0.0.1:$ffa: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
+  ! 127.0.0.1:$ffa: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
+  ! 127.0.0.1:$ffa: the remote console password holds '%', which every server turns into '.' before it compares the password, so it can never match: change it on the server
   [2]
   $ BITMASKCALC_RCON_PASSWORD='s3 cret' bitmaskcalc status 127.0.0.1:$ffa
-  ! bitmaskcalc: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
+  ! 127.0.0.1:$ffa: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
   [2]
   $ sent ffa
 
@@ -131,28 +131,28 @@ empty: refused, nothing sent.
   $ printf 's3cret\n' >open.pw
   $ chmod 644 open.pw
   $ BITMASKCALC_RCON_PASSWORD=s3cret bitmaskcalc apply 127.0.0.1:$pwf dunmerle --value 0 --password-file open.pw
-  ! bitmaskcalc: the password file 'open.pw' may be read by others: chmod go-rwx 'open.pw'
+  ! 127.0.0.1:$pwf: the password file 'open.pw' may be read by others: chmod go-rwx 'open.pw'
   [2]
   $ chmod 640 open.pw
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file open.pw
-  ! bitmaskcalc: the password file 'open.pw' may be read by others: chmod go-rwx 'open.pw'
+  ! 127.0.0.1:$pwf: the password file 'open.pw' may be read by others: chmod go-rwx 'open.pw'
   [2]
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file none.pw
-  ! bitmaskcalc: cannot read the password file 'none.pw'
+  ! 127.0.0.1:$pwf: cannot read the password file 'none.pw'
   [2]
   $ mkdir folder.pw
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file folder.pw
-  ! bitmaskcalc: cannot read the password file 'folder.pw': it is a directory
+  ! 127.0.0.1:$pwf: cannot read the password file 'folder.pw': it is a directory
   [2]
   $ : >empty.pw
   $ chmod 600 empty.pw
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file empty.pw
-  ! bitmaskcalc: the password file 'empty.pw' is empty
+  ! 127.0.0.1:$pwf: the password file 'empty.pw' is empty
   [2]
   $ printf '\ns3cret\n' >blank.pw
   $ chmod 600 blank.pw
   $ bitmaskcalc status 127.0.0.1:$pwf --password-file blank.pw
-  ! bitmaskcalc: the remote console password is empty
+  ! 127.0.0.1:$pwf: the remote console password is empty
   [2]
   $ sent pwf
 
@@ -167,9 +167,9 @@ a '-' first, a tab (shown as '?', which the shell matches to it).
   >     chmod 644 -- "$name"
   >     bitmaskcalc status 127.0.0.1:$pwf --password-file="$name"
   > done
-  ! bitmaskcalc: the password file '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw' may be read by others: chmod go-rwx '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw'
-  ! bitmaskcalc: the password file './-dash.pw' may be read by others: chmod go-rwx './-dash.pw'
-  ! bitmaskcalc: the password file 'tab'?'name.pw' may be read by others: chmod go-rwx 'tab'?'name.pw'
+  ! 127.0.0.1:$pwf: the password file '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw' may be read by others: chmod go-rwx '$TESTTMP/a folder whose name is long enough to be cut short/it'\''s mine.pw'
+  ! 127.0.0.1:$pwf: the password file './-dash.pw' may be read by others: chmod go-rwx './-dash.pw'
+  ! 127.0.0.1:$pwf: the password file 'tab'?'name.pw' may be read by others: chmod go-rwx 'tab'?'name.pw'
   [2]
   $ for name in "${names[@]}"; do
   >     command bitmaskcalc status 127.0.0.1:$pwf --password-file="$name" 2>&1 | sed -n 's/.*: chmod /chmod /p' | sh
@@ -254,19 +254,20 @@ that others may read fails that server alone, the others still asked.
   $ chmod 604 team/tdm.pw
   $ sent tdm >/dev/null; sent duel >/dev/null
   $ bitmaskcalc status --servers team/servers.toml tdm
-  ! bitmaskcalc: the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw'
+  ! tdm: the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw'
   [2]
-  $ bitmaskcalc status --servers team/servers.toml @all | grep -v '^! bitmaskcalc: '; echo "status ${PIPESTATUS[0]}"
+  $ bitmaskcalc status --servers team/servers.toml @all
   duel: vk_adminControl1..5: not on this server
   duel: g_weaponDisable = 0: none
   duel: g_forcePowerDisable = 0: none
   duel: dmflags = 8: No Fall Damage
+  ! tdm: the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw'
   ! 1 of 2 servers done; failed: tdm (the password file 'team/tdm.pw' may be read by others: chmod go-rwx 'team/tdm.pw')
-  status 2
+  [2]
   $ sent tdm
   $ rm team/tdm.pw
   $ (cd elsewhere && bitmaskcalc status --servers ../team/servers.toml tdm)
-  ! bitmaskcalc: cannot read the password file '../team/tdm.pw'
+  ! tdm: cannot read the password file '../team/tdm.pw'
   [2]
   $ sent tdm
 
@@ -287,7 +288,7 @@ folder in its place cannot be read).
   $ rmdir "$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
   $ printf '[passwords]\ncommunity = "s3cret"\n' >"$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
   $ bitmaskcalc status --servers team/shared.toml siege
-  ! bitmaskcalc: the passwords file $TESTTMP/.config/bitmaskcalc/passwords.toml may be read by others: chmod go-rwx $TESTTMP/.config/bitmaskcalc/passwords.toml
+  ! bitmaskcalc: the passwords file $TESTTMP/.config/bitmaskcalc/passwords.toml may be read by others: chmod go-rwx '$TESTTMP/.config/bitmaskcalc/passwords.toml'
   [2]
   $ chmod 600 "$XDG_CONFIG_HOME/bitmaskcalc/passwords.toml"
   $ BITMASKCALC_RCON_PASSWORD=guess bitmaskcalc apply --servers team/shared.toml siege dunmerle --tick "fixed fov"

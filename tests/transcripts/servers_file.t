@@ -322,11 +322,11 @@ shows no password.
   $ printf '[passwords]\ncommunity = "s3cret"\n\n[servers.ffa]\naddress = "127.0.0.1:%s"\npassword = "community"\n' "$ffa" >secret.toml
   $ chmod 644 secret.toml
   $ bitmaskcalc servers --servers secret.toml
-  ! bitmaskcalc: secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx secret.toml
+  ! bitmaskcalc: secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx 'secret.toml'
   [2]
   $ chmod 640 secret.toml
   $ bitmaskcalc status --servers "$TESTTMP/secret.toml" ffa
-  ! bitmaskcalc: $TESTTMP/secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx $TESTTMP/secret.toml
+  ! bitmaskcalc: $TESTTMP/secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx '$TESTTMP/secret.toml'
   [2]
   $ chmod 600 secret.toml
   $ bitmaskcalc servers --servers secret.toml
@@ -419,6 +419,6 @@ The same file with a secret in it, still readable by the group: refused.
   $ { printf '[passwords]\ncommunity = "s3cret"\n\n'; cat team/servers.toml; } >team/secret.toml
   $ chmod 640 team/secret.toml
   $ bitmaskcalc status --servers team/secret.toml @public
-  ! bitmaskcalc: team/secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx team/secret.toml
+  ! bitmaskcalc: team/secret.toml:1:1: the file holds passwords and others may read it: chmod go-rwx 'team/secret.toml'
   [2]
   $ sent ffa

@@ -551,18 +551,18 @@ Passwords refused before anything is sent: one the console would split,
 one with '%', a password file others may read, one that is not there.
 
   $ BITMASKCALC_RCON_PASSWORD='sec ret' bitmaskcalc status 127.0.0.1:$locked
-  ! bitmaskcalc: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
+  ! 127.0.0.1:$locked: the remote console password holds a blank, a control character or '"', which the server's console would split it at: it cannot be sent
   [2]
   $ BITMASKCALC_RCON_PASSWORD='sec%ret' bitmaskcalc status 127.0.0.1:$locked
-  ! bitmaskcalc: the remote console password holds '%', which every server turns into '.' before it compares the password, so it can never match: change it on the server
+  ! 127.0.0.1:$locked: the remote console password holds '%', which every server turns into '.' before it compares the password, so it can never match: change it on the server
   [2]
   $ chmod 644 pw
   $ bitmaskcalc status --password-file pw 127.0.0.1:$locked
-  ! bitmaskcalc: the password file 'pw' may be read by others: chmod go-rwx 'pw'
+  ! 127.0.0.1:$locked: the password file 'pw' may be read by others: chmod go-rwx 'pw'
   [2]
   $ chmod 600 pw
   $ bitmaskcalc status --password-file nosuch.pw 127.0.0.1:$locked
-  ! bitmaskcalc: cannot read the password file 'nosuch.pw'
+  ! 127.0.0.1:$locked: cannot read the password file 'nosuch.pw'
   [2]
   $ sent locked
 
@@ -605,7 +605,7 @@ The options' mistakes, before anything is sent:
   ! Try 'bitmaskcalc --help' for more information.
   [2]
   $ bitmaskcalc status 127.0.0.1:65536
-  ! bitmaskcalc: '127.0.0.1:65536' is not a server: the port is a number from 1 to 65535
+  ! 127.0.0.1:65536: not a server: the port is a number from 1 to 65535
   [2]
   $ sent locked
 
