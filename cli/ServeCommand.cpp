@@ -257,7 +257,7 @@ private:
         Fleet::ServerJob job = [kept](const Target& target, const Voice& voice, json* record) {
             const std::size_t i = static_cast<std::size_t>(&target - kept->Targets->data());
             if (!kept->Given.Errors[i].empty())
-                return FailedBefore(kept->Given.Errors[i], voice);
+                return FailedBefore(kept->Given.Errors[i], target, voice);
             return StatusOfOne(kept->Options, target, kept->Given.Given[i], true, record, voice);
         };
         co_await Stream(reply, *kept, std::move(job));
@@ -332,7 +332,7 @@ private:
             if (!password)
                 return FailedBefore(applying->Servers.Given.Errors[i].empty() ? "the remote console password is needed"
                                                                               : applying->Servers.Given.Errors[i],
-                                    voice);
+                                    target, voice);
             return ApplyOnOne(applying->Request, target, *applying->Made, *password, voice);
         };
         co_await Stream(reply, applying->Servers, std::move(job));
@@ -418,8 +418,7 @@ Runner SetupServe(CLI::App& command)
                        "The loopback address and port to serve the page on (default 127.0.0.1:8385; port 0: any free "
                        "one)");
     command.add_flag("--open", options->Open, "Open the page in the default browser");
-    command.add_option("--timeout", options->Timeout, "Seconds to wait for each server in all (default 5)")
-        ->check(CLI::Range(0.1, 3600.0));
+    AddTimeoutOption(command, options->Timeout, "Seconds to wait for each server in all (default 5)");
     command.footer("Prints the page's address, with a token that lets this machine's browser in; every request "
                    "needs it. From another machine, forward a port: ssh -L 8385:127.0.0.1:8385 HOST, then open the "
                    "address there.");

@@ -40,6 +40,11 @@ RequestReader::State RequestReader::Put(std::string_view bytes)
     return parser_->Reading.is_done() ? State::Done : State::More;
 }
 
+bool RequestReader::HeadRead() const
+{
+    return parser_->Reading.is_header_done();
+}
+
 std::string RequestReader::Method() const
 {
     return std::string(parser_->Reading.get().method_string());

@@ -23,7 +23,9 @@ public:
     // Takes the bytes as they arrive.
     State Put(std::string_view bytes);
 
-    // Once Done:
+    // Whether the head is read (a body may still be coming, or too large).
+    bool HeadRead() const;
+    // Once the head is read:
     std::string Method() const;
     std::string Target() const;
     std::string Header(std::string_view name) const;  // empty where absent

@@ -319,8 +319,10 @@ asio::awaitable<void> PageServer::Serve(tcp::socket socket)
     Request request;
     SocketReply reply(socket, request);
     if (state != RequestReader::State::Done) {
-        request.Method = "-";
-        request.Path = "-";
+        // A body too large still came after a head that was read.
+        const std::string target = reader.HeadRead() ? reader.Target() : "-";
+        request.Method = reader.HeadRead() ? reader.Method() : "-";
+        request.Path = target.substr(0, target.find('?'));
         const bool tooLarge = state == RequestReader::State::TooLarge;
         co_await reply.Send(tooLarge ? 413 : 400, "application/json",
                             Json(tooLarge ? "the request is too large" : "not a request this page makes"));
@@ -354,6 +356,14 @@ asio::awaitable<void> PageServer::Serve(tcp::socket socket)
         const Headers kept = {{"Location", "/"},
                               {"Set-Cookie", "bitmaskcalc_token=" + token_ + "; HttpOnly; SameSite=Strict; Path=/"}};
         co_await reply.SendAs(303, kept);
+        co_return;
+    }
+    // A page of another site (another port of this machine is the same
+    // site to a cookie) may not even read: a status it started would use
+    // the servers' passwords. The page's own files are no secret.
+    const std::string site = reader.Header("Sec-Fetch-Site");
+    if (request.Path.starts_with("/api/") && !site.empty() && site != "same-origin") {
+        co_await reply.Send(403, "application/json", Json("the servers are asked from this page alone"));
         co_return;
     }
     if (request.Method != "GET") {

@@ -66,6 +66,21 @@ and a body too large, an unknown path, a method the path does not take:
   {"error":"this page is served as 127.0.0.1:$page alone","version":1}
   $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Host: localhost:${transcript_ports[page]}" "$origin/api/v1/servers" | head -1
   HTTP/1.1 200 OK
+
+A read started by a page of another site, another port of this machine
+among them (the same site to a cookie), is refused as a change is; the
+page's own requests, and a script's, which say no site, are let in:
+
+  $ for site in same-site cross-site none same-origin; do ask -H "Cookie: bitmaskcalc_token=$token" -H "Sec-Fetch-Site: $site" "$origin/api/v1/status?servers=ctf" | head -1; done
+  HTTP/1.1 403 Forbidden
+  HTTP/1.1 403 Forbidden
+  HTTP/1.1 403 Forbidden
+  HTTP/1.1 200 OK
+  $ head -2 body
+  event: server
+  data: {"err":[],"out":[],"record":{"findings":[{"calculator":"dunmerle","captions":[],"unknown_bits":[],"value":0,"variable":"dmflags"}],"server":"ctf"},"server":"ctf","status":0,"version":1}
+  $ ask -H "Sec-Fetch-Site: cross-site" "$origin/servers.js?token=$token" | head -1
+  HTTP/1.1 200 OK
   $ apply_body='{"servers":"ffa","calculator":"dunmerle","tick":["Fixed FOV"]}'
   $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Origin: http://evil.example" -H "Content-Type: application/json" -d "$apply_body" "$origin/api/v1/apply" | sed -n '1p;$p'
   HTTP/1.1 403 Forbidden
@@ -256,6 +271,11 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 403
   GET /api/v1/servers 421
   GET /api/v1/servers 200
+  GET /api/v1/status 403
+  GET /api/v1/status 403
+  GET /api/v1/status 403
+  GET /api/v1/status 200
+  GET /servers.js 200
   POST /api/v1/apply 403
   POST /api/v1/apply 403
   POST /api/v1/apply 415
