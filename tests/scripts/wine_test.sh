@@ -85,6 +85,18 @@ check "bitmaskcalc.exe serve: without the token" "$(curl -s -o /dev/null -w '%{h
 curl -sN "$origin/api/v1/status?token=${page#*token=}" >"$work/serve.events"
 grep -qF '"dmflags"' "$work/serve.events" && grep -qF '"summary":"1 of 1 servers done"' "$work/serve.events" &&
     echo "ok: bitmaskcalc.exe serve: a server's status streamed" || fail "serve: $(cat "$work/serve.events" "$work/serve.err")"
+token=${page#*token=}
+curl -sN -H "Cookie: bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" \
+    -d '{"servers":"new","calculator":"dunmerle","tick":["Fixed FOV"]}' "$origin/api/v1/apply" >"$work/serve.apply"
+grep -qF '"out":["new: dmflags = 8 -> 24: +Fixed FOV"]' "$work/serve.apply" &&
+    echo "ok: bitmaskcalc.exe serve: a box applied from the page, its line" || fail "serve apply: $(cat "$work/serve.apply")"
+check "bitmaskcalc.exe serve: what the server holds after the page's apply" \
+    "$(/usr/bin/python3 "$scripts/udp_peers.py" read "$new_port" 127.0.0.1 wine-test dmflags)" 24
+# And back, for the checks below.
+curl -sN -H "Cookie: bitmaskcalc_token=$token" -H "Origin: $origin" -H "Content-Type: application/json" \
+    -d '{"servers":"new","calculator":"dunmerle","untick":["Fixed FOV"]}' "$origin/api/v1/apply" >"$work/serve.apply"
+grep -qF '"out":["new: dmflags = 24 -> 8: -Fixed FOV"]' "$work/serve.apply" &&
+    echo "ok: bitmaskcalc.exe serve: a box unticked from the page" || fail "serve apply: $(cat "$work/serve.apply")"
 kill "$serve_pid" 2>/dev/null; wait "$serve_pid" 2>/dev/null
 
 # Who may read a file that holds a password, judged from its access list as
