@@ -196,6 +196,14 @@ nothing set), then made, then refused before anything is sent:
   event: done
   data: {"error":"no box ticked or unticked, and no value: nothing sent","status":2,"version":1}
   
+  $ post '{"servers":"nobody","calculator":"dunmerle","value":8}'
+  event: done
+  data: {"error":"\"nobody\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","status":2,"version":1}
+  
+  $ post '{"servers":[],"calculator":"dunmerle","value":8}'
+  event: done
+  data: {"error":"the request names no server or no calculator, or a field of it is of the wrong kind","status":2,"version":1}
+  
   $ post '[1]'
   event: done
   data: {"error":"the request is not a JSON object","status":2,"version":1}
@@ -286,6 +294,8 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 200
   GET /api/v1/status 200
   GET /api/v1/status 200
+  POST /api/v1/apply 200
+  POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
