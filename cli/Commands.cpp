@@ -53,6 +53,17 @@ std::string Quoted(std::string_view text)
     return QuotedText(text);
 }
 
+std::string QuotedFile(std::string_view path)
+{
+    // Whole, however long: the user must tell which file it was.
+    std::string shown = "'";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte == 0x7f ? '?' : c;
+    }
+    return shown + "'";
+}
+
 int UnknownCalculator(const std::string& name)
 {
     return Usage("unknown calculator " + Quoted(name) + " (one of: " + CalculatorNames() + ")");

@@ -66,6 +66,8 @@ int Usage(const std::string& message);
 int Failure(const std::string& message);
 int UnknownCalculator(const std::string& name);
 std::string Quoted(std::string_view text);
+// A file's name between quotes, whole, control characters shown as '?'.
+std::string QuotedFile(std::string_view path);
 // The help text of a NAME argument: "tolvane, skerrin, pallowen or dunmerle".
 std::string CalculatorChoice();
 

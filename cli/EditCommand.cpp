@@ -36,10 +36,10 @@ int OpenAndPlan(const std::string& file, const VariableMatch& variable, FileToEd
                 const std::string& prefix = {}, std::ostream& err = std::cerr)
 {
     if (const std::string reason = edited.Open(); !reason.empty())
-        return FailureAt(prefix, "cannot edit " + Quoted(file) + ": " + reason, err);
+        return FailureAt(prefix, "cannot edit " + QuotedFile(file) + ": " + reason, err);
     plan = PlanEdit(edited.Read(), variable);
     if (edited.Read().bad())
-        return FailureAt(prefix, "cannot read " + Quoted(file), err);
+        return FailureAt(prefix, "cannot read " + QuotedFile(file), err);
     if (!plan.Refusal.empty()) {
         err << prefix << file << ":" << plan.RefusalLine << ": " << plan.Refusal << ": nothing written\n";
         return UsageError;
@@ -108,7 +108,7 @@ int EditFile(const std::string& file, const Change& edit, bool dryRun, const std
         edited.Replace([&](std::ostream& out) { return CopyEdited(edited.Read(), out, plan, replacement); });
     if (!reason.empty()) {
         return FailureAt(prefix,
-                         "cannot edit " + Quoted(file) + ": " + reason + (edited.SurelyUnchanged() ? "; it is unchanged" : ""),
+                         "cannot edit " + QuotedFile(file) + ": " + reason + (edited.SurelyUnchanged() ? "; it is unchanged" : ""),
                          voice.Err);
     }
 

@@ -201,17 +201,17 @@ int Explain(const std::string& file, bool asJson, bool effective)
         std::string error;
         const std::optional<std::string> bytes = FarFileBytes(file, error);
         if (!bytes)
-            return Failure("cannot read " + Quoted(file) + ": " + error);
+            return Failure("cannot read " + QuotedFile(file) + ": " + error);
         far.str(*bytes);
     } else if (!standardInput) {
         std::error_code error;
         if (std::filesystem::is_directory(PathOf(file), error))
-            return Failure("cannot read " + Quoted(file) + ": it is a directory");
+            return Failure("cannot read " + QuotedFile(file) + ": it is a directory");
         errno = 0;
         opened.open(PathOf(file), std::ios::binary);
         if (!opened) {
             const int why = errno;
-            return Failure("cannot read " + Quoted(file) + (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
+            return Failure("cannot read " + QuotedFile(file) + (why != 0 ? ": " + std::string(std::strerror(why)) : ""));
         }
     }
     std::istream& in = standardInput ? std::cin : onFarMachine ? static_cast<std::istream&>(far) : opened;
@@ -230,7 +230,7 @@ int Explain(const std::string& file, bool asJson, bool effective)
     std::cerr.flush();
     std::cerr.setf(std::ios::unitbuf);
     if (in.bad())
-        return Usage("cannot read " + Quoted(name));
+        return Usage("cannot read " + QuotedFile(name));
     return understood ? Understood : Problems;
 }
 

@@ -866,3 +866,14 @@ streams are one):
   $ bytes F
   -rw-r--r--
   set g_forcePowerDisable 4$
+
+A file's name is said whole, however long, so that it tells which file:
+
+  $ long=a-folder-whose-name-is-longer-than-forty-characters/baseoa
+  $ mkdir -p $long/server.cfg
+  $ bitmaskcalc explain $long/nothing-here.cfg
+  ! bitmaskcalc: cannot read 'a-folder-whose-name-is-longer-than-forty-characters/baseoa/nothing-here.cfg': No such file or directory
+  [2]
+  $ bitmaskcalc edit $long/server.cfg dunmerle --value 8
+  ! bitmaskcalc: cannot edit 'a-folder-whose-name-is-longer-than-forty-characters/baseoa/server.cfg': not a regular file
+  [2]
