@@ -20,6 +20,7 @@ streams, and the log of every request.
   > password = "team"
   > [servers.ctf]
   > address = "127.0.0.1:$ctf"
+  > groups = ["café"]
   > EOF
   $ chmod 600 servers.toml
   $ printf 'seta sv_hostname "ffa"\nseta dmflags "8"\n' >ffa.cfg
@@ -67,6 +68,53 @@ and a body too large, an unknown path, a method the path does not take:
   $ ask -H "Cookie: bitmaskcalc_token=$token" -H "Host: localhost:${transcript_ports[page]}" "$origin/api/v1/servers" | head -1
   HTTP/1.1 200 OK
 
+Where it listens: a loopback address alone, with its port; each other
+refused before anything is served:
+
+  $ for listen in 0.0.0.0:8385 192.0.2.1:8385 example.org:8385 127.0.0.1 127.0.0.1:65536 127.0.0.1:8x ''; do bitmaskcalc serve --listen "$listen"; echo "status $?"; done
+  ! bitmaskcalc: --listen: '0.0.0.0:8385' is not a loopback address: the page is served to this machine alone (from another, reach it through ssh -L)
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: '192.0.2.1:8385' is not a loopback address: the page is served to this machine alone (from another, reach it through ssh -L)
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: 'example.org:8385' is not an address to listen on: ADDRESS:PORT, as 127.0.0.1:8385 or [::1]:8385
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: '127.0.0.1' is not an address to listen on: ADDRESS:PORT, as 127.0.0.1:8385 or [::1]:8385
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: '127.0.0.1:65536' is not an address to listen on: ADDRESS:PORT, as 127.0.0.1:8385 or [::1]:8385
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: '127.0.0.1:8x' is not an address to listen on: ADDRESS:PORT, as 127.0.0.1:8385 or [::1]:8385
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  ! bitmaskcalc: --listen: '' is not an address to listen on: ADDRESS:PORT, as 127.0.0.1:8385 or [::1]:8385
+  ! Try 'bitmaskcalc --help' for more information.
+  status 2
+  $ bitmaskcalc serve --listen "127.0.0.1:${transcript_ports[page]}"
+  ! bitmaskcalc: --listen: cannot listen on 127.0.0.1:$page: Address already in use
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
+  $ command bitmaskcalc serve --servers servers.toml --listen '[::1]:0' >six.out 2>/dev/null &
+  $ six=$!
+  $ for _ in $(seq 100); do [ -s six.out ] && break; sleep 0.05; done
+  $ sed 's/\[::1\]:[0-9]*/[::1]:PORT/; s/token=[0-9a-f]*/token=TOKEN/' six.out
+  bitmaskcalc serve: http://[::1]:PORT/?token=TOKEN
+  $ six_address=$(sed 's/^bitmaskcalc serve: //' six.out)
+  $ curl -s -o /dev/null -w '%{http_code}\n' -g "${six_address%/?token=*}/api/v1/servers?token=${six_address#*token=}"
+  200
+  $ kill $six
+
+A query's words as a browser writes them: %XX a byte, + a blank:
+
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=%40caf%C3%A9" | grep -c '^event: server'
+  1
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=no+such" | tail -2
+  data: {"error":"\"no such\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","status":2,"version":1}
+  
+
 A read started by a page of another site, another port of this machine
 among them (the same site to a cookie), is refused as a change is; the
 page's own requests, and a script's, which say no site, are let in:
@@ -113,14 +161,17 @@ the calculators' boxes (the first of each shown):
   > print(d["version"], d["groups"])
   > for s in d["servers"]: print(s)
   > for c in d["calculators"]: print(c["name"], c["title"], c["variables"], len(c["boxes"]), c["boxes"][0])' | shown
-  1 ['eu']
+  1 ['caf\xc3\xa9', 'eu'] (esc)
   {'address': '127.0.0.1:$ffa', 'config': 'ffa.cfg', 'groups': ['eu'], 'name': 'ffa', 'password': True}
   {'address': '127.0.0.1:$dead', 'config': None, 'groups': ['eu'], 'name': 'dead', 'password': True}
-  {'address': '127.0.0.1:$ctf', 'config': None, 'groups': [], 'name': 'ctf', 'password': False}
+  {'address': '127.0.0.1:$ctf', 'config': None, 'groups': ['caf\xc3\xa9'], 'name': 'ctf', 'password': False} (esc)
   tolvane Vornak - Tolvane ['vk_adminControl1', 'vk_adminControl2', 'vk_adminControl3', 'vk_adminControl4', 'vk_adminControl5'] 31 {'caption': 'AdminTele', 'height': 255, 'left': 120, 'number': 1, 'top': 1200, 'value': 1, 'width': 1095}
   skerrin Skerrin ['g_weaponDisable'] 18 {'caption': 'Stun Baton', 'height': 255, 'left': 120, 'number': 2, 'top': 1200, 'value': 2, 'width': 1095}
   pallowen Pallowen ['g_forcePowerDisable'] 18 {'caption': 'Heal', 'height': 255, 'left': 120, 'number': 1, 'top': 1200, 'value': 1, 'width': 1095}
   dunmerle Dunmerle ['dmflags'] 9 {'caption': 'No Fall Damage', 'height': 255, 'left': 120, 'number': 4, 'top': 1200, 'value': 8, 'width': 1455}
+  $ grep -o '"groups":\["caf[^]]*\]' servers.json
+  "groups":["caf\xc3\xa9","eu"] (esc)
+  "groups":["caf\xc3\xa9"] (esc)
   $ grep -c -e secret -e team servers.json
   0
   [1]
@@ -204,6 +255,13 @@ nothing set), then made, then refused before anything is sent:
   event: done
   data: {"error":"the request names no server or no calculator, or a field of it is of the wrong kind","status":2,"version":1}
   
+  $ post '{"servers":"ffa","calculator":"dunmerle","level":null,"value":24}'
+  event: server
+  data: {"err":[],"out":["ffa: dmflags = 24, already so: nothing sent"],"record":null,"server":"ffa","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
   $ post '[1]'
   event: done
   data: {"error":"the request is not a JSON object","status":2,"version":1}
@@ -218,6 +276,7 @@ nothing set), then made, then refused before anything is sent:
   rcon PASSWORD print dmflags
   rcon PASSWORD print dmflags
   rcon PASSWORD dmflags
+  rcon PASSWORD print dmflags
 
 A password typed into the page, for a server that has none: kept by the
 process for the run, never sent back; refused for a server that has one,
@@ -279,6 +338,8 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 403
   GET /api/v1/servers 421
   GET /api/v1/servers 200
+  GET /api/v1/status 200
+  GET /api/v1/status 200
   GET /api/v1/status 403
   GET /api/v1/status 403
   GET /api/v1/status 403
@@ -294,6 +355,7 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 200
   GET /api/v1/status 200
   GET /api/v1/status 200
+  POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
