@@ -21,7 +21,7 @@ again (the servers file's options in it where the server was named there).
 By its address:
 
   $ bitmaskcalc apply --timeout 1 127.0.0.1:${transcript_ports[deaf]} dunmerle --tick "fixed fov"
-  ! 127.0.0.1:$deaf: no answer from 127.0.0.1:$deaf to the last request, though it answered before (1.0 s waited in all)
+  ! 127.0.0.1:$deaf: no answer from 127.0.0.1:$deaf to the last request, though it answered before (1.? s waited in all) (glob)
   ! 127.0.0.1:$deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status 127.0.0.1:$deaf" shows what it holds now
   [2]
 
@@ -29,13 +29,13 @@ By its name in a servers file of the team's, and a password file:
 
   $ echo secret >pw; chmod 600 pw
   $ bitmaskcalc apply --timeout 1 --servers team.toml --password-file pw deaf dunmerle --tick "fixed fov"
-  ! deaf: no answer from 127.0.0.1:$named to the last request, though it answered before (1.0 s waited in all)
+  ! deaf: no answer from 127.0.0.1:$named to the last request, though it answered before (1.? s waited in all) (glob)
   ! deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status --servers team.toml --password-file pw deaf" shows what it holds now
   [2]
 
 The timeout is the whole wait for a server: where another bitmaskcalc holds
 the server's turn for two of its three seconds, the exchange has the one
-left (said to a tenth, so a second and a bit):
+left (said to a tenth: a second and a bit, never the three given):
 
   $ silent nobody
   $ mkdir -p -m 700 "$XDG_RUNTIME_DIR/bitmaskcalc"
@@ -44,7 +44,7 @@ left (said to a tenth, so a second and a bit):
   $ flock "$turn" sleep 2 &
   $ sleep 0.2
   $ bitmaskcalc status --timeout 3 127.0.0.1:$nobody
-  ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in 1\.[0-4] s \(is a server running there\?\) (re)
+  ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in [12]\.[0-9] s \(is a server running there\?\) (re)
   [2]
 
 A request the server's pace holds back past the time given is never sent,

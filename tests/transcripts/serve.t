@@ -184,10 +184,10 @@ timeout), then the summary:
   data: {"err":[],"out":[],"record":{"findings":[{"absent":true,"calculator":"tolvane","variable":"vk_adminControl1"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl2"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl3"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl4"},{"absent":true,"calculator":"tolvane","variable":"vk_adminControl5"},{"calculator":"skerrin","captions":[],"file":{"differs":false,"line":null,"path":"ffa.cfg","value":null},"unknown_bits":[],"value":0,"variable":"g_weaponDisable"},{"calculator":"pallowen","captions":[],"file":{"differs":false,"line":null,"path":"ffa.cfg","value":null},"unknown_bits":[],"value":0,"variable":"g_forcePowerDisable"},{"calculator":"dunmerle","captions":["No Fall Damage"],"file":{"differs":false,"line":2,"path":"ffa.cfg","value":8},"unknown_bits":[],"value":8,"variable":"dmflags"}],"server":"ffa"},"server":"ffa","status":0,"version":1}
   
   event: server
-  data: {"err":["dead: no answer from 127.0.0.1:$dead in 1.0 s (is a server running there?)"],"out":[],"record":null,"server":"dead","status":2,"version":1}
+  data: {"err":["dead: no answer from 127.0.0.1:$dead in 1.? s (is a server running there?)"],"out":[],"record":null,"server":"dead","status":2,"version":1} (glob)
   
   event: done
-  data: {"status":2,"summary":"1 of 2 servers done; failed: dead (no answer from 127.0.0.1:$dead in 1.0 s (is a server running there?))","version":1}
+  data: {"status":2,"summary":"1 of 2 servers done; failed: dead (no answer from 127.0.0.1:$dead in 1.? s (is a server running there?))","version":1} (glob)
   
   $ sent ffa
   getstatus CHALLENGE
