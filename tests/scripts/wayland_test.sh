@@ -16,6 +16,8 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-calculators" ] && break; 
 [ -S "$XDG_RUNTIME_DIR/wayland-calculators" ] || { cat "$work/weston.log"; echo "FAIL: weston did not start"; exit 1; }
 
 for entry in "$work"/root/share/applications/*.desktop; do
+    # Game servers runs bitmaskcalc serve in a terminal: no window of ours.
+    grep -q '^Terminal=true$' "$entry" && continue
     program=$(sed -n 's/^Exec=//p' "$entry")
     id=$(basename "$entry" .desktop)
     WAYLAND_DISPLAY=wayland-calculators QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
