@@ -105,15 +105,43 @@ refused before anything is served:
   $ six_address=$(sed 's/^bitmaskcalc serve: //' six.out)
   $ curl -s -o /dev/null -w '%{http_code}\n' -g "${six_address%/?token=*}/api/v1/servers?token=${six_address#*token=}"
   200
+  $ curl -sN -g "${six_address%/?token=*}/api/v1/status?servers=dead&token=${six_address#*token=}" | grep -o 'no answer from [^"]*running there?)' | head -1 | shown
+  no answer from 127.0.0.1:$dead in 5.? s (is a server running there?) (glob)
   $ kill $six
 
-A query's words as a browser writes them: %XX a byte, + a blank:
+The highest port is a port like any other (free here, or taken: either way
+never "not an address"):
+
+  $ timeout 2 bitmaskcalc serve --listen 127.0.0.1:65535 2>&1 | grep -c 'not an address'
+  0
+  [1]
+
+A query's words as a browser writes them: %XX a byte, in either case of
+hex digit, + a blank; a % that is no byte is kept as it is:
 
   $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=%40caf%C3%A9" | grep -c '^event: server'
   1
   $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=no+such" | tail -2
   data: {"error":"\"no such\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","status":2,"version":1}
   
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=%40caf%c3%a9" | grep -c '^event: server'
+  1
+  $ curl -sN -b "bitmaskcalc_token=$token" "$origin/api/v1/status?servers=a%zz%4" | tail -2
+  data: {"error":"\"a%zz%4\" is no server of servers.toml (an address holds a '.' or a port: HOST:PORT)","status":2,"version":1}
+  
+
+The token in a cookie among others, as browsers send them; a token with a
+character more or less, or given to a POST in the address, lets nothing in:
+
+  $ ask -H "Cookie: theme=dark;  bitmaskcalc_token=$token" "$origin/api/v1/servers" | head -1
+  HTTP/1.1 200 OK
+  $ ask "$origin/api/v1/servers?token=${token}0" | head -1
+  HTTP/1.1 403 Forbidden
+  $ ask "$origin/api/v1/servers?token=${token%?}" | head -1
+  HTTP/1.1 403 Forbidden
+  $ ask -X POST "$address" | sed -n '1p;$p'
+  HTTP/1.1 403 Forbidden
+  {"error":"a change comes from this page alone","version":1}
 
 A read started by a page of another site, another port of this machine
 among them (the same site to a cookie), is refused as a change is; the
@@ -262,6 +290,13 @@ nothing set), then made, then refused before anything is sent:
   event: done
   data: {"status":0,"summary":"1 of 1 servers done","version":1}
   
+  $ post '{"servers":"ffa","calculator":"dunmerle","value":null,"tick":["No Fall Damage"]}'
+  event: server
+  data: {"err":[],"out":["ffa: dmflags = 24, already so: nothing sent"],"record":null,"server":"ffa","status":0,"version":1}
+  
+  event: done
+  data: {"status":0,"summary":"1 of 1 servers done","version":1}
+  
   $ post '[1]'
   event: done
   data: {"error":"the request is not a JSON object","status":2,"version":1}
@@ -276,6 +311,7 @@ nothing set), then made, then refused before anything is sent:
   rcon PASSWORD print dmflags
   rcon PASSWORD print dmflags
   rcon PASSWORD dmflags
+  rcon PASSWORD print dmflags
   rcon PASSWORD print dmflags
 
 A password typed into the page, for a server that has none: kept by the
@@ -340,6 +376,12 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 200
   GET /api/v1/status 200
   GET /api/v1/status 200
+  GET /api/v1/status 200
+  GET /api/v1/status 200
+  GET /api/v1/servers 200
+  GET /api/v1/servers 403
+  GET /api/v1/servers 403
+  POST / 403
   GET /api/v1/status 403
   GET /api/v1/status 403
   GET /api/v1/status 403
@@ -355,6 +397,7 @@ Every request logged, without its query (the token never):
   GET /api/v1/servers 200
   GET /api/v1/status 200
   GET /api/v1/status 200
+  POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
   POST /api/v1/apply 200
