@@ -13,6 +13,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include <csignal>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -396,10 +397,14 @@ int ServePage(const ServeOptions& options)
     });
     std::cout << "bitmaskcalc serve: " << server->Address() << std::endl;
     std::cerr << "The servers page, for this machine alone (Ctrl-C ends it)\n";
+    std::string handed;
     if (options.Open)
-        if (const std::string why = Serve::OpenInBrowser(server->Address()); !why.empty())
+        if (const std::string why = Serve::OpenInBrowser(server->Address(), handed); !why.empty())
             std::cerr << "bitmaskcalc: cannot open the browser: " << why << "; open the address above\n";
     loop.run();
+    // The file that led the browser here holds a token that is now void.
+    if (!handed.empty())
+        std::remove(handed.c_str());
     return Understood;
 }
 

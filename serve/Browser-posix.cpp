@@ -15,13 +15,14 @@ extern char** environ;
 
 namespace Serve {
 
-std::string OpenInBrowser(const std::string& address)
+std::string OpenInBrowser(const std::string& address, std::string& file)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string path = std::string(runtime != nullptr && *runtime != '\0' ? runtime : "/tmp") + "/bitmaskcalc-serve-XXXXXX.html";
     const int fd = mkstemps(path.data(), 5);  // the user's alone: 0600
     if (fd < 0)
         return "cannot write the page that opens it: " + std::string(std::strerror(errno));
+    file = path;
     const std::string page = RedirectPage(address);
     const bool written = write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
     close(fd);

@@ -418,3 +418,42 @@ Every request logged, without its query (the token never):
   POST /api/v1/password 400
   POST /api/v1/password 400
   POST /api/v1/password 400
+
+--open hands the browser a file of the user's alone that leads to the
+address, so that the token is in no process's words for others to read,
+and removes it when the page ends; a browser that cannot be opened is
+said, and the page goes on:
+
+  $ mkdir opener
+  $ printf '#!/bin/sh\necho "$@" >"$TESTTMP/opened"\ncat "${1#file://}" >"$TESTTMP/handed.html"\nexit ${OPENER_STATUS:-0}\n' >opener/xdg-open
+  $ chmod +x opener/xdg-open
+  $ PATH=$TESTTMP/opener:$PATH command bitmaskcalc serve --open --listen 127.0.0.1:0 >open.out 2>open.err &
+  $ opening=$!
+  $ for _ in $(seq 100); do [ -s handed.html ] && break; sleep 0.05; done
+  $ opened_token=$(sed 's/.*token=//' open.out)
+  $ grep -c "$opened_token" opened
+  0
+  [1]
+  $ sed "s|$XDG_RUNTIME_DIR|\$XDG_RUNTIME_DIR|" opened
+  file://$XDG_RUNTIME_DIR/bitmaskcalc-serve-??????.html (glob)
+  $ stat -c %a "$(sed 's|^file://||' opened)"
+  600
+  $ kill $opening; wait $opening
+  $ ls "$(sed 's|^file://||' opened)" 2>&1 | sed "s|$XDG_RUNTIME_DIR|\$XDG_RUNTIME_DIR|"
+  ls: cannot access '$XDG_RUNTIME_DIR/bitmaskcalc-serve-??????.html': No such file or directory (glob)
+  $ sed "s/$opened_token/TOKEN/g; s/127.0.0.1:[0-9]*/127.0.0.1:PORT/g" handed.html
+  <!DOCTYPE html>
+  <html lang="en"><head><meta charset="utf-8">
+  <meta http-equiv="refresh" content="0;url=http://127.0.0.1:PORT/?token=TOKEN">
+  <title>Game servers</title></head>
+  <body><p><a href="http://127.0.0.1:PORT/?token=TOKEN">Open the servers page</a></p></body></html>
+  $ rm handed.html
+  $ OPENER_STATUS=3 PATH=$TESTTMP/opener:$PATH command bitmaskcalc serve --open --listen 127.0.0.1:0 >open.out 2>open.err &
+  $ opening=$!
+  $ for _ in $(seq 100); do grep -q browser open.err && break; sleep 0.05; done
+  $ kill -0 $opening && echo "still serving"
+  still serving
+  $ kill $opening
+  $ cat open.err
+  The servers page, for this machine alone (Ctrl-C ends it)
+  bitmaskcalc: cannot open the browser: xdg-open found no browser to open it; open the address above
