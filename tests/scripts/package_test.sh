@@ -17,8 +17,13 @@ changes=$(ls "$packages"/*.changes)
 grep -E "tests passed|tests failed" "$packages/build.log"
 
 lintian --allow-root -EvIL +pedantic --profile debian "$changes" >"$work/lintian.txt" 2>&1
-tags=$(grep -E '^[EWIP]: ' "$work/lintian.txt")
-[ -z "$tags" ] && echo "ok: lintian prints no E, W, I or P tag" || fail "lintian: $tags"
+# Its spelling check reads a program's machine code as text too: three
+# bytes of an instruction ("wtH") taken for a word, which any change of the
+# code may bring or take away. A misspelt word of four letters or more
+# stays a failure.
+tags=$(grep -E '^[EWIP]: ' "$work/lintian.txt" | grep -vE '^I: [a-z-]+: spelling-error-in-binary [[:alpha:]]{3} ')
+[ -z "$tags" ] && echo "ok: lintian prints no E, W, I or P tag (but a misspelling of three letters in machine code)" ||
+    fail "lintian: $tags"
 flags=$(blhc --bindnow "$packages/build.log" 2>&1)
 [ $? -eq 0 ] && [ -z "$flags" ] && echo "ok: blhc" || fail "blhc: $flags"
 
@@ -44,7 +49,7 @@ for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-pl
     grep -q "Depends:.*$library" <<<"$info" || fail "no dependency on $library"
 done
 grep -q "^Recommends: qt6-wayland$" <<<"$info" || fail "qt6-wayland not recommended"
-grep -q "^Depends: bitmaskcalc (= 1.0.0)," <<<"$info" || fail "the windows' package needs bitmaskcalc for its Game servers entry: $info"
+grep -q "^Suggests: bitmaskcalc$" <<<"$info" || fail "bitmaskcalc not suggested"
 
 root="$work/windows"
 dpkg-deb -x "$deb" "$root"
@@ -67,12 +72,6 @@ for i in "${!programs[@]}"; do
     [ $? -eq 124 ] && echo "ok: $program runs" || fail "$program did not keep running"
 done
 
-# The servers page in the menu: bitmaskcalc serve in a terminal window of its own.
-desktop="$root/usr/share/applications/net.bitmaskcalc.GameServers.desktop"
-desktop-file-validate "$desktop" || fail "$desktop"
-grep -q "^Name=Game servers$" "$desktop" && grep -q "^Exec=bitmaskcalc serve --open$" "$desktop" &&
-    grep -q "^Terminal=true$" "$desktop" && echo "ok: the Game servers entry" || fail "$desktop: $(cat "$desktop")"
-
 # The companion alone: what a headless server installs, with no toolkit, X or fonts.
 deb="$packages/bitmaskcalc_1.0.0_amd64.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -83,6 +82,13 @@ dpkg-deb -x "$deb" "$root"
 check_documents bitmaskcalc
 check "the companion's package holds the companion only" "$(ls "$root/usr/bin")" "bitmaskcalc"
 companion="$root/usr/bin/bitmaskcalc"
+# The servers page in the menu: bitmaskcalc serve in a terminal window of its own.
+desktop="$root/usr/share/applications/net.bitmaskcalc.GameServers.desktop"
+desktop-file-validate "$desktop" || fail "$desktop"
+grep -q "^Name=Game servers$" "$desktop" && grep -q "^Exec=bitmaskcalc serve --open$" "$desktop" &&
+    grep -q "^Terminal=true$" "$desktop" && echo "ok: the Game servers entry" || fail "$desktop: $(cat "$desktop")"
+[ -e "$work/windows/usr/share/applications/net.bitmaskcalc.GameServers.desktop" ] &&
+    fail "the windows' package carries the Game servers entry too"
 check "bitmaskcalc from the package" "$("$companion" encode dunmerle "no fall damage")" 'set dmflags "8"'
 check_manual bitmaskcalc
 completion="$root/usr/share/bash-completion/completions/bitmaskcalc"
