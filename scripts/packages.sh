@@ -19,7 +19,7 @@ TEST_PACKAGES+=(openarena-server)
 TEST_PACKAGES+=(tmux python3-pyte openssh-server openssh-client)
 # The commands' transcripts: a session at a terminal, each command's every word.
 TEST_PACKAGES+=(python3-cram curl)
-BENCH_PACKAGES=(libbenchmark-dev time python3 openarena-server qstat)
+BENCH_PACKAGES=(libbenchmark-dev time python3 openarena-server qstat bc)
 # The browser's site: the module from Debian's emscripten (its node modules
 # from node-acorn, which it depends on), the web fonts from Debian's
 # Liberation faces, icons scaled from the project's own.
