@@ -109,12 +109,13 @@ refused before anything is served:
   no answer from 127.0.0.1:$dead in 5.? s (is a server running there?) (glob)
   $ kill $six
 
-The highest port is a port like any other (free here, or taken: either way
-never "not an address"):
+The highest port is a port like any other, and so is one of each digit
+(free here, or taken, or not this user's to take: never "not an address"):
 
-  $ timeout 2 bitmaskcalc serve --listen 127.0.0.1:65535 2>&1 | grep -c 'not an address'
+  $ for port in 65535 12478 9; do timeout 2 bitmaskcalc serve --listen 127.0.0.1:$port 2>&1 | grep -c 'not an address'; done
   0
-  [1]
+  0
+  0
 
 A query's words as a browser writes them: %XX a byte, in either case of
 hex digit, + a blank; a % that is no byte is kept as it is:
