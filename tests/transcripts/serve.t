@@ -116,6 +116,7 @@ The highest port is a port like any other, and so is one of each digit
   0
   0
   0
+  [1]
 
 A query's words as a browser writes them: %XX a byte, in either case of
 hex digit, + a blank; a % that is no byte is kept as it is:
