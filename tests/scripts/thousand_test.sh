@@ -98,7 +98,7 @@ asked=$(wc -l <wrong.log)
 (ulimit -n 12 && exec "$program" status wrong s0001) >low.out 2>low.err
 check "a limit too low for one server exits" "$?" 2
 check "the refusal is all it says" "$(wc -l <low.err) $(wc -c <low.out)" "1 0"
-grep -q 'may have only 12 files open at once (ulimit -n).*too few to ask a server. Raise the limit (ulimit -n 1024, say) and run it again; nothing was sent' low.err ||
+grep -q 'may have only 12 files open at once (ulimit -n), and [0-9]* are open: too few to ask a server. Raise the limit (ulimit -n 1024, say) and run it again; nothing was sent' low.err ||
     fail "the refusal: $(cat low.err)"
 sleep 0.3
 check "nothing reached the server" "$(wc -l <wrong.log)" "$asked"
