@@ -5,7 +5,6 @@
 
 #include <asio/this_coro.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,16 +46,14 @@ asio::awaitable<int> Connect(const Target& target, double timeout, std::string p
     std::string turn = connection.Socket->Address();
     if (turn.empty())
         turn = address->Host + ":" + std::to_string(address->Port);
-    const auto asked = std::chrono::steady_clock::now();
-    connection.Turn = co_await ServerTurn::Take(turn, asked + timing.Total, error);
+    // The turn is waited for up to the timeout, and the exchange then has
+    // its own: another admin's apply on the same server is work to wait
+    // out, not a reason for this one to fail.
+    connection.Turn = co_await ServerTurn::Take(turn, std::chrono::steady_clock::now() + timing.Total, error);
     if (!connection.Turn) {
         connection.Err << connection.Where << error << '\n';
         co_return ServerFailed;
     }
-    // The timeout is the whole command's for this server: the wait for its
-    // turn comes out of it.
-    const auto turnTaken = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    timing.Total = std::max(timing.Total - turnTaken, std::chrono::milliseconds(1));
     connection.Console =
         std::make_unique<RemoteConsole>(*connection.Socket, std::move(password), timing, &connection.Turn->Record());
     co_return Done;

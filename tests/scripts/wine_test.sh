@@ -28,7 +28,7 @@ trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 
 for exe in "$build"/calculators/*.exe "$build/cli/bitmaskcalc.exe"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
-    grep -qviE '^(kernel32|user32|gdi32|comctl32|msvcrt|ws2_32|advapi32)\.dll$' <(tr ' ' '\n' <<<"$imports" | sed '/^$/d') &&
+    grep -qviE '^(kernel32|user32|gdi32|comctl32|msvcrt|ws2_32|mswsock|advapi32|shell32)\.dll$' <(tr ' ' '\n' <<<"$imports" | sed '/^$/d') &&
         fail "$(basename "$exe") imports more than Windows' own libraries: $imports" ||
         echo "ok: $(basename "$exe") imports $imports"
 done

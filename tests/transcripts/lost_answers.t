@@ -33,9 +33,9 @@ By its name in a servers file of the team's, and a password file:
   ! deaf: dmflags: set dmflags "16" was sent, but no read answered after it: whether it landed is not known (it held 0 before); "bitmaskcalc status --servers team.toml --password-file pw deaf" shows what it holds now
   [2]
 
-The timeout is the whole wait for a server: where another bitmaskcalc holds
-the server's turn for two of its three seconds, the exchange has the one
-left (said to a tenth: a second and a bit, never the three given):
+The wait for a turn that another bitmaskcalc holds on the server does not
+come out of the timeout: that program's work is waited out (up to the time
+given), and the exchange then has its own three seconds:
 
   $ silent nobody
   $ mkdir -p -m 700 "$XDG_RUNTIME_DIR/bitmaskcalc"
@@ -44,7 +44,7 @@ left (said to a tenth: a second and a bit, never the three given):
   $ flock "$turn" sleep 2 &
   $ sleep 0.2
   $ bitmaskcalc status --timeout 3 127.0.0.1:$nobody
-  ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in [12]\.[0-9] s \(is a server running there\?\) (re)
+  ! 127\.0\.0\.1:\$nobody: no answer from 127\.0\.0\.1:\$nobody in 3\.[0-9] s \(is a server running there\?\) (re)
   [2]
 
 A request the server's pace holds back past the time given is never sent,
