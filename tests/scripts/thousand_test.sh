@@ -66,7 +66,7 @@ summary=$(tail -1 status.err)
 check "the summary counts" "${summary%%;*}" "1000 of 1002 servers done"
 check "the summary names the two that failed, and only those" \
     "$(sed -E 's/^[^;]*; failed: //; s/ \([^()]*(\([^()]*\)[^()]*)*\)//g' <<<"$summary")" "wrong, dead"
-grep -q '^bitmaskcalc: asking [0-9]* servers at a time, of 1002: this process may have only 256 files open' status.err ||
+grep -q '^bitmaskcalc: asking [0-9]* servers at a time, of 1002: this process may have only 256 files open at once (ulimit -n), and [0-9]* are open; raise it to ask them all at once$' status.err ||
     fail "no word of the servers asked a few at a time: $(head -2 status.err)"
 check "no server of the fleet unheard" "$(grep -cE '^s[0-9]{4}: no answer' status.err)" 0
 
