@@ -291,15 +291,8 @@ std::optional<std::vector<Target>> ResolveTargets(const std::vector<std::string>
     std::vector<Target> targets;
     std::set<std::string> seen;
     const auto add = [&](Target target) {
-        if (seen.insert(target.Address).second) {
+        if (seen.insert(target.Address).second)
             targets.push_back(std::move(target));
-            return;
-        }
-        // Named by its address first and then by its name: asked once, as
-        // the name, with its entry's password and config.
-        const auto same = std::ranges::find(targets, target.Address, &Target::Address);
-        if (!same->Entry && target.Entry)
-            *same = std::move(target);
     };
     const std::string where = file.Path.empty() ? "the servers file" : file.Path;
     for (const std::string& word : words) {

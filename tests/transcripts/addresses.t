@@ -145,7 +145,7 @@ The same address twice, in one word or in two, is asked once:
   rcon PASSWORD print dmflags
 
 A server named by its name and by its address in one command is asked
-once, as its name, with its entry's password, whichever comes first:
+once, as its name, with its entry's password:
 
   $ printf 's3cret\n' >"$XDG_CONFIG_HOME/bitmaskcalc/ffa.pw"
   $ chmod 600 "$XDG_CONFIG_HOME/bitmaskcalc/ffa.pw"
@@ -159,19 +159,11 @@ once, as its name, with its entry's password, whichever comes first:
   ffa: g_weaponDisable = 0: none
   ffa: g_forcePowerDisable = 0: none
   ffa: dmflags = 24: No Fall Damage, Fixed FOV
-  $ bitmaskcalc status 127.0.0.1:$ffa ffa
-  ffa: vk_adminControl1..5: not on this server
-  ffa: g_weaponDisable = 0: none
-  ffa: g_forcePowerDisable = 0: none
-  ffa: dmflags = 24: No Fall Damage, Fixed FOV
-  $ sent ffa
-  getstatus CHALLENGE
-  rcon PASSWORD cvarlist
-  getstatus CHALLENGE
-  rcon PASSWORD cvarlist
   $ bitmaskcalc apply ffa,127.0.0.1:$ffa dunmerle --untick "no fall damage"
   ffa: dmflags = 24 -> 16: -No Fall Damage
   $ sent ffa
+  getstatus CHALLENGE
+  rcon PASSWORD cvarlist
   rcon PASSWORD print dmflags
   rcon PASSWORD set dmflags "16"
   rcon PASSWORD print dmflags
