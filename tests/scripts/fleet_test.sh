@@ -285,7 +285,7 @@ check "the team's file: each server read with its password from mine" "$(grep -c
 chmod 640 "$mine"
 run status --servers team/servers.toml @team
 check "my passwords.toml readable by the group (status)" "$status" 2
-grep -qF "the passwords file $mine may be read by others: chmod go-rwx $mine" err &&
+grep -qF "the passwords file $mine may be read by others: chmod go-rwx '$mine'" err &&
     echo "ok: my passwords.toml readable by the group: refused, naming it" || fail "$(cat err)"
 chmod 600 "$mine"
 # A secret in the shared file: refused, though the group alone may read it.
