@@ -644,7 +644,7 @@ def unanswered():
     silent.bind(("127.0.0.1", 0))  # holds the port and answers nothing
     try:
         for name, server, says in (("a server that never answers", f"127.0.0.1:{silent.getsockname()[1]}", "answer"),
-                                   ("no server (a port past 65535)", "127.0.0.1:70000", "is not a server")):
+                                   ("no server (a port past 65535)", "127.0.0.1:70000", "127.0.0.1:70000: not a server")):
             term = Pty(["apply", "--timeout", "1", server, "skerrin"], env={"BITMASKCALC_RCON_PASSWORD": "x"})
             opened = line_shown(term.screen.display) is not None
             if opened:
