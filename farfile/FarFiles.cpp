@@ -199,8 +199,10 @@ std::optional<std::string> FarFiles::Read(const FarPath& file, bool again, std::
     std::vector<std::string> blocks;
     if (!Far::Send(far.Out, {{"op", "read"}, {"path", file.Path}}) || !Far::Receive(far.In, answer, blocks, error))
         return refused(Lost(far, file.Machine));
-    if (answer.value("ok", false) != true || blocks.size() != 1)
+    if (answer.value("ok", false) != true)
         return refused(answer.value("error", json()).is_string() ? answer["error"].get<std::string>() : "refused");
+    if (blocks.size() != 1)
+        return refused("the bitmaskcalc on " + file.Machine + " answered with no file's bytes");
     far.Unread.erase(file.Path);
     far.Bytes[file.Path] = blocks.front();
     return std::move(blocks.front());

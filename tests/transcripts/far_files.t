@@ -51,8 +51,12 @@ bare.
   oa@[::1]:server.cfg:1: dmflags = 24: No Fall Damage, Fixed FOV
   $ bitmaskcalc explain '[::1]:server.cfg'
   [::1]:server.cfg:1: dmflags = 24: No Fall Damage, Fixed FOV
+  $ bitmaskcalc explain '[::1]:'
+  ! bitmaskcalc: cannot read '[::1]:': an empty path names the login's home, a folder, not a file
+  [2]
   $ started
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- oa@::1 "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- ::1 "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- ::1 "bitmaskcalc far 1"
 
 Names that stay on this machine: a '/' or '\' before the first colon, a
@@ -181,7 +185,9 @@ saying why, one whose connection goes, one that ends at what it was sent
   $ far_side refuserbox "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do echo '{\"ok\": false}'; done"
   $ far_side dropbox "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; read -r line; echo 'Connection to dropbox closed by remote host.' >&2; exit 255"
   $ far_side junkbox "printf 'junk\\n' | \"\$BITMASKCALC\" \"\$@\""
-  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox junkbox; do
+  $ far_side blockless "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do echo '{\"ok\": true}'; done"
+  $ far_side twoblocks "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do printf '{\"ok\": true, \"blocks\": [1, 1]}\\nab'; done"
+  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox junkbox blockless twoblocks; do
   >     bitmaskcalc explain "$machine:server.cfg"; echo "status $?"
   > done
   ! bitmaskcalc: cannot read 'ancientbmc:server.cfg': the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command): install a newer bitmaskcalc package there
@@ -198,6 +204,10 @@ saying why, one whose connection goes, one that ends at what it was sent
   status 2
   ! bitmaskcalc: cannot read 'junkbox:server.cfg': the connection to junkbox was lost (bitmaskcalc far: a line that is no message: junk)
   status 2
+  ! bitmaskcalc: cannot read 'blockless:server.cfg': the bitmaskcalc on blockless answered with no file's bytes
+  status 2
+  ! bitmaskcalc: cannot read 'twoblocks:server.cfg': the bitmaskcalc on twoblocks answered with no file's bytes
+  status 2
   $ started
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- nowhere "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- downbox "bitmaskcalc far 1"
@@ -213,6 +223,8 @@ saying why, one whose connection goes, one that ends at what it was sent
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- refuserbox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- dropbox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- junkbox "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- blockless "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- twoblocks "bitmaskcalc far 1"
 
 No ssh here, or one that cannot be started:
 
@@ -291,6 +303,18 @@ prints the diff and writes nothing; a value already so writes nothing.
   $ bytes machines/::1/server.cfg
   -rw-r--r--
   seta dmflags "16"$
+
+With its standard output closed, as a job's may be: ssh still gets pipes
+of its own, not the descriptor numbers left free. (What it would print
+is lost; the edit is not.)
+
+  $ "$BITMASKCALC" edit gamebox:server.cfg dunmerle --value 24 >&-; echo "status $?"
+  status 0
+  $ bytes machines/gamebox/server.cfg
+  -rw-r-----
+  set g_weaponDisable "40"$
+  // the first$
+  set dmflags "24"$
   $ bytes server.cfg
   -rw-r--r--
   set g_weaponDisable "4"$
@@ -395,6 +419,7 @@ after it wrote them but before its answer came (wholly changed).
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- oa@gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- oa@::1 "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- gamebox "bitmaskcalc far 1"

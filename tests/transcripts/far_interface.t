@@ -149,14 +149,14 @@ A message that is not one ends it at once, status 2, with nothing more
 answered and nothing written, and the reason on standard error (where the
 desk shows it): a line that is not JSON, JSON that is not an object,
 blocks that are not sizes, more than four blocks. A control character of
-what came is shown as '?'.
+what came is shown as '?' (and DEL too; '~' is as it was).
 
   $ for bad in 'not json' '[1, 2]' '"text"' \
   >     '{"op": "read", "path": "server.cfg", "blocks": "3"}' \
   >     '{"op": "read", "path": "server.cfg", "blocks": [-1]}' \
   >     '{"op": "read", "path": "server.cfg", "blocks": [1.5]}' \
   >     '{"op": "read", "path": "server.cfg", "blocks": [0, 0, 0, 0, 0]}' \
-  >     "$(printf 'title\033]0;owned\007')"; do
+  >     "$(printf 'title\033]0;owned\007 ~\177')"; do
   >     printf '%s\n{"op": "read", "path": "unended.cfg"}\n' "$bad" | far 1; echo "status $?"
   > done
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
@@ -181,7 +181,7 @@ what came is shown as '?'.
   ! bitmaskcalc far: a message with blocks it does not say
   status 2
   {"bitmaskcalc-far":[1],"version":"$VERSION"}$
-  ! bitmaskcalc far: a line that is no message: title?]0;owned?
+  ! bitmaskcalc far: a line that is no message: title?]0;owned? ~?
   status 2
 
 Blocks of 64 MiB in all are a message (its request answered, and the next
@@ -240,6 +240,14 @@ request is never made.
   -rw-r-----
   set g_weaponDisable "8"^M$
   set dmflags "8"^M$
+
+An answer it cannot write (the desk's side gone, or a full disk where
+its output goes) ends it, status 2:
+
+  $ printf '{"op": "read", "path": "server.cfg"}\n{"op": "read", "path": "server.cfg"}\n' |
+  >     command bitmaskcalc far 1 >/dev/full
+  bitmaskcalc far: its answer could not be written
+  [2]
 
 An interface it does not speak: it says which it does, and ends, status
 2, reading nothing, with the reason on standard error. One that is not a
