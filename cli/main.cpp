@@ -23,6 +23,23 @@
 #include <stdio.h>
 #endif
 
+namespace {
+
+// What a command printed must reach its reader: output that could not be
+// written (a full disk, a closed descriptor) fails the command, where a
+// script would otherwise take an empty report for a good one.
+int OutputWritten(int status)
+{
+    std::cout.flush();
+    if (std::cout)
+        return status;
+    // The stream may have failed at any earlier line: errno no longer says why.
+    std::cerr << "bitmaskcalc: its output could not be written" << std::endl;
+    return std::max(status, Commands::UsageError);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     // Only iostreams write here: no need to keep them in step with stdio.
@@ -43,7 +60,7 @@ int main(int argc, char* argv[])
     app.require_subcommand(1);
     app.footer("Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a "
                "value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read "
-               "or written, or a server that did not answer or refused (with several, any one of them), 3 when the "
+               "or written (its output too), or a server that did not answer or refused (with several, any one of them), 3 when the "
                "picker was left without accepting.");
 
     std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
@@ -84,7 +101,7 @@ int main(int argc, char* argv[])
         return Commands::Usage(where.empty() ? e.what() : where);
     }
     for (const auto& [subcommand, run] : commands)
-        if (subcommand->parsed())
-            return run();
+        if (subcommand->parsed())  // far says so itself, in its own words
+            return subcommand->get_name() == "far" ? run() : OutputWritten(run());
     return Commands::UsageError;
 }

@@ -395,11 +395,13 @@ def clicks():
     screen = term.drain(lambda: "[ ] Bryar Pistol" in "\n".join(term.screen.display))
     check("a second click unticks", ticked(screen), {"Rocket Launcher"})
     term.click(*find(screen, "ALL"))
-    screen = term.drain(lambda: len(ticked(term.screen.display)) == 18)
+    screen = term.drain(lambda: len(ticked(term.screen.display)) == 18
+                        and line_shown(term.screen.display) == 'set g_weaponDisable "524286"')
     check("a click on ALL", line_shown(screen), 'set g_weaponDisable "524286"')
     row, column = find(screen, "Reset")
     term.click(row, column + 4)
-    screen = term.drain(lambda: not ticked(term.screen.display))
+    screen = term.drain(lambda: not ticked(term.screen.display)
+                        and line_shown(term.screen.display) == 'set g_weaponDisable "0"')
     check("a click on Reset", line_shown(screen), 'set g_weaponDisable "0"')
     term.click(*find(screen, "[ ] Turret"))
     term.drain(lambda: "[x] Turret" in "\n".join(term.screen.display))
@@ -422,7 +424,8 @@ def clicks():
     saber, turret, melee = (find(screen, text) for text in ("[x] Saber", "[ ] Turret", "[ ] Melee"))
     term.send(press(*saber) + press(*turret) + press(*melee) + press(*melee))
     screen = term.drain(lambda: "[x] Turret" in "\n".join(term.screen.display) and
-                        "[ ] Saber" in "\n".join(term.screen.display))
+                        "[ ] Saber" in "\n".join(term.screen.display) and
+                        line_shown(term.screen.display) == 'set g_weaponDisable "262176"')
     time.sleep(0.2)
     screen = term.drain()
     check("clicks in one burst: each counts, in order", (ticked(screen), line_shown(screen)),
@@ -475,7 +478,8 @@ def edits():
     term.send(b"2")
     said = term.drain(lambda: any("vk_adminControl3 alone" in row for row in term.screen.display))
     term.send(b" ")
-    screen = term.drain(lambda: "[x] AdminTele" in "\n".join(term.screen.display))
+    screen = term.drain(lambda: "[x] AdminTele" in "\n".join(term.screen.display) and
+                        line_shown(term.screen.display) == 'set vk_adminControl3  "1"')
     check("edit of a level: another level's key changes nothing, and says why",
           (line_shown(screen), any("vk_adminControl3 alone" in row for row in said)),
           ('set vk_adminControl3  "1"', True))

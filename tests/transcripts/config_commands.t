@@ -877,3 +877,25 @@ A file's name is said whole, however long, so that it tells which file:
   $ bitmaskcalc edit $long/server.cfg dunmerle --value 8
   ! bitmaskcalc: cannot edit 'a-folder-whose-name-is-longer-than-forty-characters/baseoa/server.cfg': not a regular file
   [2]
+
+Output that cannot be written (a full disk, a closed descriptor) fails the
+command, status 2, and says so on standard error: a script never takes an
+empty report for a good one. An edit made is kept; only its line is lost.
+
+  $ printf 'set dmflags "8"\n' >out.cfg
+  $ "$BITMASKCALC" explain out.cfg >/dev/full
+  bitmaskcalc: its output could not be written
+  [2]
+  $ "$BITMASKCALC" decode dunmerle 24 >&-
+  bitmaskcalc: its output could not be written
+  [2]
+  $ "$BITMASKCALC" list >/dev/full
+  bitmaskcalc: its output could not be written
+  [2]
+  $ "$BITMASKCALC" edit out.cfg dunmerle --value 24 >/dev/full
+  bitmaskcalc: its output could not be written
+  [2]
+  $ bytes out.cfg
+  -rw-r--r--
+  set dmflags "24"$
+  $ "$BITMASKCALC" explain out.cfg | true

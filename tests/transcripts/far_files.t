@@ -305,11 +305,12 @@ prints the diff and writes nothing; a value already so writes nothing.
   seta dmflags "16"$
 
 With its standard output closed, as a job's may be: ssh still gets pipes
-of its own, not the descriptor numbers left free. (What it would print
-is lost; the edit is not.)
+of its own, not the descriptor numbers left free. The edit is made; the
+line it could not print fails the command.
 
   $ "$BITMASKCALC" edit gamebox:server.cfg dunmerle --value 24 >&-; echo "status $?"
-  status 0
+  bitmaskcalc: its output could not be written
+  status 2
   $ bytes machines/gamebox/server.cfg
   -rw-r-----
   set g_weaponDisable "40"$

@@ -118,19 +118,19 @@ an hour or negative refused, and anything but a plain decimal number
 (nan would wait no time, 0x1 a second), with nothing sent.
 
   $ bitmaskcalc status 127.0.0.1:$dead
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 5\.[01] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 5.0 s (is a server running there?)
   [2]
   $ bitmaskcalc status 127.0.0.1:$dead --timeout 0.5
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
   [2]
   $ bitmaskcalc status 127.0.0.1:$dead --timeout=.3
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[34] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.3 s (is a server running there?)
   [2]
   $ bitmaskcalc --timeout 1.5 status 127.0.0.1:$dead
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 1\.[56] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 1.5 s (is a server running there?)
   [2]
   $ bitmaskcalc status 127.0.0.1:$dead --timeout 0.1
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[12] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.1 s (is a server running there?)
   [2]
   $ bitmaskcalc status 127.0.0.1:$duel --timeout 3600.0
   127.0.0.1:$duel: dmflags = 16: Fixed FOV
@@ -254,16 +254,16 @@ server lacks as "absent"); with several servers a record each under
         "server": "home"
       },
       {
-        "failure": "no answer from 127.0.0.1:$dead in 0.? s (is a server running there?)", (glob)
+        "failure": "no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)",
         "server": "127.0.0.1:$dead"
       }
     ]
   }
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
-  ! 1 of 2 servers done; failed: 127.0.0.1:$dead (no answer from 127.0.0.1:$dead in 0.? s (is a server running there?)) (glob)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
+  ! 1 of 2 servers done; failed: 127.0.0.1:$dead (no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?))
   [2]
   $ bitmaskcalc status --json --timeout 0.5 127.0.0.1:$dead
-  ! 127.0.0.1:\$dead: no answer from 127.0.0.1:\$dead in 0\.[56] s \(is a server running there\?\) (re)
+  ! 127.0.0.1:$dead: no answer from 127.0.0.1:$dead in 0.5 s (is a server running there?)
   [2]
 
 The help of apply and of status, each saying where its password comes
@@ -305,7 +305,7 @@ server that fails among them:
     --timeout SECONDS           Seconds to wait for the server in all (default 5)
     --json                      One JSON document instead of text (with several servers, a record for each under "servers")
   
-  Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read or written, or a server that did not answer or refused (with several, any one of them), 3 when the picker was left without accepting.
+  Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read or written (its output too), or a server that did not answer or refused (with several, any one of them), 3 when the picker was left without accepting.
   $ bitmaskcalc --help status | head -2
   The calculators' variables that a running server holds, with their captions (the remote console's too, given its password)
   Usage: bitmaskcalc status [OPTIONS] SERVER...
