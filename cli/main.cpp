@@ -60,8 +60,8 @@ int main(int argc, char* argv[])
     app.require_subcommand(1);
     app.footer("Exit status: 0 when everything read was understood (or the edit or change was made), 1 when a "
                "value holds bits that no box has or is not a value, 2 on a usage error, a file that cannot be read "
-               "or written (its output too), or a server that did not answer or refused (with several, any one of them), 3 when the "
-               "picker was left without accepting.");
+               "or written (its output too), or a server that did not answer or refused (with several, any one of "
+               "them), 3 when the picker was left without accepting.");
 
     std::vector<std::pair<CLI::App*, Commands::Runner>> commands;
     for (const Commands::Command& command : Commands::All()) {
