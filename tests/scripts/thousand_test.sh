@@ -23,10 +23,13 @@ count=1000
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; cleanup' EXIT
 
-timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" --many "$count" pw >fleet.ports &
-pids+=($!)
+# The server of another password first, listening before the fleet takes
+# its thousand free ports: else one of those may be the port it was given.
 wrong_port=$(free_port)
 timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" maintained-new "$wrong_port" other 2>wrong.log &
+pids+=($!)
+for _ in $(seq 100); do $peers ask "$wrong_port" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.1; done
+timeout 300 /usr/bin/python3 "$scripts/dialect_server.py" --many "$count" pw >fleet.ports &
 pids+=($!)
 $peers fake silent >silent.port &
 pids+=($!)
@@ -54,7 +57,6 @@ servers=config/bitmaskcalc/servers.toml
     printf '\n[servers.dead]\naddress = "127.0.0.1:%s"\ngroups = ["fleet"]\npassword = "fleet"\n' "$(cat silent.port)"
 } >"$servers"
 chmod 600 "$servers"
-for _ in $(seq 100); do $peers ask "$wrong_port" 127.0.0.99 getstatus >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Each server's own value, none given another's answer.
 (ulimit -n 256 && exec "$program" status --timeout 5 @fleet) >status.out 2>status.err
