@@ -74,6 +74,13 @@ commands take it; nothing is sent.
   ! bitmaskcalc: --names is not an option of status: it goes with servers, after the command's name
   ! Try 'bitmaskcalc --help' for more information.
   [2]
+
+Such an option before the name is said first, before any mistake after it:
+
+  $ bitmaskcalc --dry-run status --timeout x paris
+  ! bitmaskcalc: --dry-run is not an option of status: it goes with edit or apply, after the command's name
+  ! Try 'bitmaskcalc --help' for more information.
+  [2]
   $ sent ffa
 
 An option that takes a value, given twice (in one place or in both), is
