@@ -161,6 +161,11 @@ absolute: its servers alone, the default file's unknown to it.
   ! 2 of 2 servers done
   $ (cd eu && bitmaskcalc status --servers servers.toml berlin)
   berlin: dmflags = 24: No Fall Damage, Fixed FOV
+  $ cp eu/servers.toml '[eu]'
+  $ bitmaskcalc status --servers '[eu]' berlin
+  berlin: dmflags = 24: No Fall Damage, Fixed FOV
+  $ bitmaskcalc status --servers='[eu]' berlin
+  berlin: dmflags = 24: No Fall Damage, Fixed FOV
   $ bitmaskcalc status --servers eu/servers.toml ffa
   ! bitmaskcalc: "ffa" is no server of eu/servers.toml (an address holds a '.' or a port: HOST:PORT)
   ! Try 'bitmaskcalc --help' for more information.
