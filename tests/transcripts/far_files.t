@@ -60,7 +60,8 @@ bare.
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- ::1 "bitmaskcalc far 1"
 
 Names that stay on this machine: a '/' or '\' before the first colon, a
-single letter there (a Windows drive), ./a:b. ssh is never started.
+single letter there (a Windows drive), ./a:b, brackets without a ':' right
+after them. ssh is never started.
 
   $ mkdir sub
   $ printf 'set dmflags 8\n' >sub/a:b
@@ -77,6 +78,15 @@ single letter there (a Windows drive), ./a:b. ssh is never started.
   a:b:1: dmflags = 24: No Fall Damage, Fixed FOV
   $ bitmaskcalc explain 'a\b:c'
   a\b:c:1: dmflags = 0: none
+  $ printf 'set dmflags 8\n' >'[::1]'
+  $ printf 'set dmflags 16\n' >'[::1]x:y.cfg'
+  $ bitmaskcalc explain '[::1]'
+  [::1]:1: dmflags = 8: No Fall Damage
+  $ bitmaskcalc explain '[::1]x:y.cfg'
+  [::1]x:y.cfg:1: dmflags = 16: Fixed FOV
+  $ bitmaskcalc explain 'oa@[::1:y.cfg'
+  ! bitmaskcalc: cannot read 'oa@[::1:y.cfg': No such file or directory
+  [2]
   $ bitmaskcalc edit ./a:b dunmerle --untick 'fixed fov'
   ./a:b:1: dmflags = 24 -> 8: -Fixed FOV
   $ bytes a:b
@@ -225,6 +235,20 @@ saying why, one whose connection goes, one that ends at what it was sent
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- junkbox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- blockless "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- twoblocks "bitmaskcalc far 1"
+
+A far side that answers and then never ends (a login whose shell waits
+on): five seconds after it is done there, the command ends it, and
+itself, with what it read.
+
+  $ far_side stuckbox '"$BITMASKCALC" "$@"; exec sleep 9.137'
+  $ printf 'set dmflags "8"\n' >machines/stuckbox/server.cfg
+  $ timeout 8 "$BITMASKCALC" explain stuckbox:server.cfg; echo "status $?"
+  stuckbox:server.cfg:1: dmflags = 8: No Fall Damage
+  status 0
+  $ sleep 0.5; pgrep -f -x 'sleep 9.137' || echo "its ssh was ended"
+  its ssh was ended
+  $ started
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- stuckbox "bitmaskcalc far 1"
 
 No ssh here, or one that cannot be started:
 
