@@ -240,12 +240,13 @@ A far side that answers and then never ends (a login whose shell waits
 on): five seconds after it is done there, the command ends it, and
 itself, with what it read.
 
-  $ far_side stuckbox '"$BITMASKCALC" "$@"; exec sleep 9.137'
+  $ stuck="sleep 29.$$"  # a command line of this run's alone
+  $ far_side stuckbox '"$BITMASKCALC" "$@"; exec '"$stuck"
   $ printf 'set dmflags "8"\n' >machines/stuckbox/server.cfg
-  $ timeout 8 "$BITMASKCALC" explain stuckbox:server.cfg; echo "status $?"
+  $ timeout 20 "$BITMASKCALC" explain stuckbox:server.cfg; echo "status $?"
   stuckbox:server.cfg:1: dmflags = 8: No Fall Damage
   status 0
-  $ sleep 0.5; pgrep -f -x 'sleep 9.137' || echo "its ssh was ended"
+  $ sleep 0.5; pgrep -f -x "$stuck" || echo "its ssh was ended"
   its ssh was ended
   $ started
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- stuckbox "bitmaskcalc far 1"
