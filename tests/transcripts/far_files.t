@@ -179,7 +179,8 @@ What answers as bitmaskcalc there may not be this one's far side: one from
 before there was any (no far command), one that speaks only an older
 interface, or only newer ones, something else, one that refuses without
 saying why, one whose connection goes, one that ends at what it was sent
-(its words shown).
+(its words shown), and ones whose answer to a read is no file: no bytes,
+two blocks, or bytes without its "ok".
 
   $ far_side() {  # MACHINE SCRIPT: what that login runs as bitmaskcalc
   >     machine "$1"
@@ -197,7 +198,8 @@ saying why, one whose connection goes, one that ends at what it was sent
   $ far_side junkbox "printf 'junk\\n' | \"\$BITMASKCALC\" \"\$@\""
   $ far_side blockless "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do echo '{\"ok\": true}'; done"
   $ far_side twoblocks "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do printf '{\"ok\": true, \"blocks\": [1, 1]}\\nab'; done"
-  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox junkbox blockless twoblocks; do
+  $ far_side okless "echo '{\"bitmaskcalc-far\": [1], \"version\": \"1.0.0\"}'; while read -r line; do printf '{\"blocks\": [3]}\\nabc'; done"
+  $ for machine in ancientbmc oldbmc newbmc strangebox refuserbox dropbox junkbox blockless twoblocks okless; do
   >     bitmaskcalc explain "$machine:server.cfg"; echo "status $?"
   > done
   ! bitmaskcalc: cannot read 'ancientbmc:server.cfg': the bitmaskcalc on ancientbmc is too old to serve files from there (it has no far command): install a newer bitmaskcalc package there
@@ -218,6 +220,8 @@ saying why, one whose connection goes, one that ends at what it was sent
   status 2
   ! bitmaskcalc: cannot read 'twoblocks:server.cfg': the bitmaskcalc on twoblocks answered with no file's bytes
   status 2
+  ! bitmaskcalc: cannot read 'okless:server.cfg': refused
+  status 2
   $ started
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- nowhere "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- downbox "bitmaskcalc far 1"
@@ -235,6 +239,7 @@ saying why, one whose connection goes, one that ends at what it was sent
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- junkbox "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- blockless "bitmaskcalc far 1"
   -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- twoblocks "bitmaskcalc far 1"
+  -o BatchMode=yes -o ConnectTimeout=20 -o ServerAliveInterval=10 -o ServerAliveCountMax=3 -T -- okless "bitmaskcalc far 1"
 
 A far side that answers and then never ends (a login whose shell waits
 on): five seconds after it is done there, the command ends it, and
