@@ -484,8 +484,11 @@ def open_held(browser, program, state=""):
         try:
             browser.js("setTimeout(() => { location.href = arguments[0]; })", base + path[1:] + state)
             while time.time() < again:
+                # WebKit under load may answer for the new address before
+                # the new page's line box is there: wait for it too.
                 if browser.js("return !window.stale && location.pathname === arguments[0] && "
-                              "document.readyState !== 'loading'", path):
+                              "document.readyState !== 'loading' && document.getElementById('Text1') !== null",
+                              path):
                     return
                 time.sleep(0.05)
         except Exception:  # the page changing under the question
